@@ -1,0 +1,33 @@
+# The two commands a user types: `make run` and `make test`. Everything else is a step of them.
+SHELL := /bin/bash
+PRESET ?= dev
+BUILD_DIR := build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build build-asan bench clean setup format
+
+setup:
+	@scripts/setup
+
+build:
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+build-asan:
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+run: setup build
+	@scripts/run
+
+test: setup build build-asan
+	@scripts/test
+
+bench: build
+	@scripts/bench
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan build-release

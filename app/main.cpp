@@ -1,0 +1,35 @@
+// The `korvane` client: sets up the data folder, build settings and settings store, then runs.
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "core/AppInfo.h"
+#include "platform/engine/BuildSettings.h"
+#include "platform/engine/DataFolder.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/store/SettingsStore.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    using namespace Korvane::App;
+    CommandLine options;
+    if (auto exitCode = ParseCommandLine(argc, argv, options)) return *exitCode;
+    if (options.version) {
+        std::printf("korvane %s\n", std::string(Korvane::BuildVersion()).c_str());
+        return 0;
+    }
+    if (!options.dataDir.empty()) platform::DataFolder::SetPath(options.dataDir);
+    if (!platform::DataFolder::Ensure()) return 1;
+    const auto overrideFile = options.configFile.empty()
+                                  ? platform::BuildSettings::DefaultOverrideFile()
+                                  : std::filesystem::path(options.configFile);
+    if (!platform::BuildSettings::Load(platform::BuildSettings::DefaultBuildFile(), overrideFile,
+                                       options.settings))
+        return 2;
+    if (!options.headless) {
+        platform::Log::Error("this build has no window yet; run with --headless");
+        return 2;
+    }
+    platform::Engine engine;
+    return RunHeadless(engine, options);
+}

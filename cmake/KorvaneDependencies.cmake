@@ -1,0 +1,17 @@
+# Every third-party library the project links, found once. The exported package config
+# (KorvaneConfig.cmake) includes this same file so consumers get identical targets.
+include(CMakeFindDependencyMacro)
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(nlohmann_json REQUIRED CONFIG)
+find_package(fmt REQUIRED CONFIG)
+find_package(spdlog REQUIRED CONFIG)
+find_package(CLI11 REQUIRED CONFIG)
+if(NOT TARGET PkgConfig::RE2)
+    pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET GLOBAL re2)
+endif()
+if(NOT TARGET PkgConfig::UUID)
+    pkg_check_modules(UUID REQUIRED IMPORTED_TARGET GLOBAL uuid)
+endif()

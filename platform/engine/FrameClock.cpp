@@ -1,0 +1,28 @@
+#include "platform/engine/FrameClock.h"
+
+#include "platform/engine/NetworkActivity.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace platform {
+
+FrameClock::FrameClock(Mode mode) : clockMode(mode), lastFrame(Clock::now()) {}
+
+double FrameClock::NextFrame(int targetFrameRate) {
+    const double nominal = 1.0 / std::clamp(targetFrameRate <= 0 ? 60 : targetFrameRate, 1, 1000);
+    const bool followWall = clockMode == Mode::Real || NetworkActivity::InFlight() > 0;
+    if (!followWall) {
+        lastFrame = Clock::now();
+        return nominal;
+    }
+    const auto due = lastFrame + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(nominal));
+    std::this_thread::sleep_until(due);
+    const Clock::time_point now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - lastFrame).count();
+    lastFrame = now;
+    return elapsed;
+}
+
+}  // namespace platform

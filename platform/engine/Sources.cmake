@@ -1,0 +1,19 @@
+list(APPEND KORVANE_PLATFORM_SOURCES
+    engine/Assert.cpp
+    engine/BuildSettings.cpp
+    engine/Component.cpp
+    engine/DataFolder.cpp
+    engine/Engine.cpp
+    engine/EngineDestroy.cpp
+    engine/FrameClock.cpp
+    engine/FrameProfiler.cpp
+    engine/GameObject.cpp
+    engine/Layers.cpp
+    engine/Log.cpp
+    engine/Redaction.cpp
+    engine/Scene.cpp
+    engine/SceneManager.cpp
+    engine/Simulation.cpp
+    engine/TaskScheduler.cpp
+    engine/Transform.cpp
+)

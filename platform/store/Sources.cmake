@@ -1,0 +1,3 @@
+list(APPEND KORVANE_PLATFORM_SOURCES
+    store/MemorySettingsStore.cpp
+)

@@ -1,0 +1,3 @@
+list(APPEND KORVANE_PLATFORM_TEST_SOURCES
+    engine/EngineLifecycleTest.cpp
+)
