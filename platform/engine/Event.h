@@ -24,7 +24,8 @@ public:
 
     SubscriptionId Subscribe(Listener listener) {
         const SubscriptionId id = nextId.fetch_add(1) + 1;
-        Replace([&](List& list) { list.push_back({id, std::move(listener)}); });
+        // A copy per attempt: the edit may run again when another thread won the swap.
+        Replace([&](List& list) { list.push_back({id, listener}); });
         return id;
     }
     /// Removing an id that is not subscribed does nothing.
