@@ -4,6 +4,7 @@
 // network operation is in flight, when frames follow the wall clock so time-outs measure what a
 // player would see.
 #include <chrono>
+#include <functional>
 
 namespace platform {
 
@@ -11,15 +12,23 @@ class FrameClock {
 public:
     enum class Mode { Real, Fast };
 
-    explicit FrameClock(Mode mode);
+    using Clock = std::chrono::steady_clock;
+    /// The wall clock it reads and sleeps on; tests give a simulated one.
+    struct Wall {
+        std::function<Clock::time_point()> now;
+        std::function<void(Clock::time_point)> sleepUntil;
+    };
+    static Wall SystemWall();
+
+    explicit FrameClock(Mode mode, Wall wall = SystemWall());
 
     /// Waits as the mode requires and returns the seconds the next frame advances.
     double NextFrame(int targetFrameRate);
     Mode mode() const { return clockMode; }
 
 private:
-    using Clock = std::chrono::steady_clock;
     Mode clockMode;
+    Wall wall;
     Clock::time_point lastFrame;
 };
 

@@ -49,7 +49,8 @@ std::vector<FrameProfiler::Stats> FrameProfiler::Report() const {
         if (entry.frames == 0) continue;
         std::vector<float> sorted = entry.samples;
         std::sort(sorted.begin(), sorted.end());
-        const size_t p99 = std::min(sorted.size() - 1, (sorted.size() * 99) / 100);
+        // Nearest rank: the smallest sample at or above 99% of all samples.
+        const size_t p99 = (sorted.size() * 99 + 99) / 100 - 1;
         report.push_back({name, entry.count, entry.totalMs / static_cast<double>(entry.frames),
                           sorted[p99], sorted.back()});
     }
