@@ -32,7 +32,7 @@ void BM_FrameWithParkedTasks(benchmark::State& state) {
     Engine engine;
     Owner* owner = GameObject::Create("owner")->AddComponent<Owner>();
     for (int i = 0; i < TASKS; ++i)
-        owner->StartTask(LongWait(1000.0 + i));
+        owner->StartTask(LongWait(1e9 + i));
     for (auto _ : state)
         engine.Tick(1.0 / 60);
     state.counters["tasks"] = static_cast<double>(engine.tasks.TaskCount());

@@ -194,18 +194,19 @@ void TaskScheduler::RunFrame() {
         ready.push_back(p);
     ReleaseDue(scaled, time.time, ready);
     ReleaseDue(realtime, time.unscaledTime, ready);
-    if (!conditional.empty()) {
-        std::vector<Conditional> waiting;
-        waiting.swap(conditional);
-        for (Conditional& c : waiting) {
-            if (!IsCurrent(c.parked)) continue;
-            if (c.condition()) {
-                ready.push_back(c.parked);
-            } else {
-                conditional.push_back(std::move(c));
-            }
+    // Compacted in place: conditions only read state, so nothing parks while we walk.
+    size_t kept = 0;
+    for (size_t i = 0; i < conditional.size(); ++i) {
+        Conditional& c = conditional[i];
+        if (!IsCurrent(c.parked)) continue;
+        if (c.condition()) {
+            ready.push_back(c.parked);
+        } else {
+            if (kept != i) conditional[kept] = std::move(c);
+            ++kept;
         }
     }
+    conditional.resize(kept);
     Drain();
 }
 
