@@ -1,3 +1,7 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
-    core/AppInfoTest.cpp
+    core/EnumNamesTest.cpp
+    core/GameConstantsEmailTest.cpp
+    core/GameConstantsTest.cpp
+    core/PersistedBoolTest.cpp
+    core/PersistedSecretTest.cpp
 )
