@@ -4,3 +4,13 @@ list(APPEND KORVANE_GAME_SOURCES
     core/PersistedSecret.cpp
     core/ReadOnlyPersistedString.cpp
 )
+list(APPEND KORVANE_GAME_SOURCES
+    core/HelperColor.cpp
+    core/HelperMath.cpp
+    core/HelperObjects.cpp
+    core/HelperTasks.cpp
+    core/HelperText.cpp
+    core/CommanTickManager/ProcessingUpdate.cpp
+    core/ActionFramework/ActionHook.cpp
+    core/ActionFramework/SetDebugStatus.cpp
+)

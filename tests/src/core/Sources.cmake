@@ -5,3 +5,11 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     core/PersistedBoolTest.cpp
     core/PersistedSecretTest.cpp
 )
+list(APPEND KORVANE_GAME_TEST_SOURCES
+    core/HelperTest.cpp
+    core/HelperTasksTest.cpp
+    core/GenericFactoryTest.cpp
+    core/CommanTickManager/ProcessingUpdateTest.cpp
+    core/ActionFramework/ActionHookTest.cpp
+    core/ActionFramework/SetDebugStatusTest.cpp
+)

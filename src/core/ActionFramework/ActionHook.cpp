@@ -1,0 +1,10 @@
+#include "core/ActionFramework/ActionHook.h"
+
+namespace Korvane {
+
+void ActionHook::OnCreate() {
+    for (const auto& action : onCreateActions)
+        if (action) action->ExecuteAction();
+}
+
+}  // namespace Korvane
