@@ -6,7 +6,8 @@
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/store/SettingsStore.h"
+#include "platform/store/OpenSecureStore.h"
+#include "platform/store/OpenSettingsStore.h"
 
 #include <cstdio>
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty()) platform::DataFolder::SetPath(options.dataDir);
     if (!platform::DataFolder::Ensure()) return 1;
+    // A store that cannot be opened is logged and replaced by one in memory: the run goes on.
+    platform::OpenSettingsStore();
+    platform::OpenSecureStore();
     const auto overrideFile = options.configFile.empty()
                                   ? platform::BuildSettings::DefaultOverrideFile()
                                   : std::filesystem::path(options.configFile);

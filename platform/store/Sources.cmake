@@ -1,4 +1,11 @@
 list(APPEND KORVANE_PLATFORM_SOURCES
+    store/EncryptedSecureStore.cpp
     store/MemorySecureStore.cpp
     store/MemorySettingsStore.cpp
+    store/OpenSecureStore.cpp
+    store/OpenSettingsStore.cpp
+    store/SqliteDatabase.cpp
+    store/SqliteSettingsStore.cpp
+    store/SqliteStatement.cpp
+    store/StoreFiles.cpp
 )
