@@ -2,10 +2,13 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "core/AppInfo.h"
+#include "core/GameComponents.h"
 #include "platform/engine/BuildSettings.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/prefabs/PlatformComponents.h"
+#include "platform/prefabs/SceneFiles.h"
 #include "platform/store/OpenSecureStore.h"
 #include "platform/store/OpenSettingsStore.h"
 
@@ -34,6 +37,12 @@ int main(int argc, char** argv) {
         platform::Log::Error("this build has no window yet; run with --headless");
         return 2;
     }
+    platform::RegisterPlatformComponents();
+    Korvane::RegisterGameComponents();
     platform::Engine engine;
+    // A scene file that does not validate is logged and left unregistered; the run goes on.
+    const platform::SceneFiles::Report scenes = platform::SceneFiles::RegisterAll(engine);
+    for (const std::string& error : scenes.errors)
+        platform::Log::Error("{}", error);
     return RunHeadless(engine, options);
 }

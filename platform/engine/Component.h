@@ -31,7 +31,11 @@ public:
     bool IsDestroyed() const { return destroyPending; }
 
     /// The component's registered type name (prefabs), or empty for unregistered types.
-    virtual std::string TypeName() const { return {}; }
+    virtual std::string TypeName() const {
+        return typeNameHook ? typeNameHook(*this) : std::string();
+    }
+    /// Set by the component registry, which knows the names; the engine does not.
+    static inline std::string (*typeNameHook)(const Component&) = nullptr;
 
     template <typename T>
     T* GetComponent() const;

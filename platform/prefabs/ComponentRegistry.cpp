@@ -11,6 +11,15 @@ namespace platform {
 
 ComponentRegistry& ComponentRegistry::Get() {
     static ComponentRegistry registry;
+    static const bool hooked = [] {
+        // Component::TypeName() answers with the registered name unless a type overrides it.
+        Component::typeNameHook = [](const Component& c) {
+            const ComponentType* type = registry.Find(std::type_index(typeid(c)));
+            return type ? type->name : std::string();
+        };
+        return true;
+    }();
+    (void)hooked;
     return registry;
 }
 

@@ -53,4 +53,10 @@ constexpr std::optional<E> EnumFromNumber(std::int64_t number) {
     return static_cast<E>(number);
 }
 
+/// Lets template files give a game enumeration by name as well as by number.
+template <NamedEnum E>
+constexpr const auto& PrefabEnumNames(E) {
+    return EnumNames<E>::VALUES;
+}
+
 }  // namespace Korvane

@@ -1,5 +1,6 @@
 list(APPEND KORVANE_GAME_SOURCES
     core/AppInfo.cpp
+    core/GameComponents.cpp
     core/GameConstants.cpp
     core/PersistedSecret.cpp
     core/ReadOnlyPersistedString.cpp

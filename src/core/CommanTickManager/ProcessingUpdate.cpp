@@ -3,6 +3,7 @@
 #include "platform/engine/FrameProfiler.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/engine/Time.h"
+#include "platform/prefabs/ComponentRegistry.h"
 
 namespace CommanTickManager {
 
@@ -40,3 +41,5 @@ void ProcessingUpdate::OnLateUpdate() {
 }
 
 }  // namespace CommanTickManager
+
+KV_REGISTER_COMPONENT_AS(CommanTickManager::ProcessingUpdate, ProcessingUpdate);

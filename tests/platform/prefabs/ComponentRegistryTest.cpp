@@ -44,6 +44,7 @@ TEST(ComponentRegistryTest, TypesAreFoundByNameAndByInstance) {
     EXPECT_NE(label->FindField("text"), nullptr);
     test::TestLabel instance;
     EXPECT_EQ(ComponentRegistry::Get().NameOf(instance), "TestLabel");
+    EXPECT_EQ(instance.TypeName(), "TestLabel");
     class Unregistered : public Component {
     } other;
     EXPECT_EQ(ComponentRegistry::Get().NameOf(other), "");

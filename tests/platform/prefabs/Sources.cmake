@@ -1,6 +1,6 @@
 list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     prefabs/ComponentRegistryTest.cpp
-    prefabs/ContentFilesTest.cpp
+    prefabs/ContentCheckTest.cpp
     prefabs/FieldValuesTest.cpp
     prefabs/NestedPrefabTest.cpp
     prefabs/PrefabErrorsTest.cpp

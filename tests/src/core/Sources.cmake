@@ -1,6 +1,7 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
     core/EnumNamesTest.cpp
     core/GameConstantsEmailTest.cpp
+    core/GameComponentsTest.cpp
     core/GameConstantsTest.cpp
     core/PersistedBoolTest.cpp
     core/PersistedSecretTest.cpp

@@ -1,0 +1,10 @@
+// The component types of the game, one line each (see platform/prefabs/ComponentRegistry.h).
+#include "core/GameComponents.h"
+
+#include "platform/prefabs/ComponentRegistry.h"
+
+KV_LINK_COMPONENT(ProcessingUpdate);
+
+void Korvane::RegisterGameComponents() {
+    // The lines above did the work when this file was linked, which calling this ensures.
+}
