@@ -33,6 +33,9 @@ struct ErrorCase {
     std::string expected;
 };
 
+// Keeps test names free of the parameter's bytes (addresses change from run to run).
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
+
 class PrefabErrorsTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(PrefabErrorsTest, TheFirstErrorNamesFileObjectAndField) {
