@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace KorvaneServer {
+
+// The start options of korvane-server.
+struct ServerOptions {
+    bool dev = false;
+    std::string host = "127.0.0.1";
+    int port = 8443;  ///< 0: any free port
+    std::string dbPath = "var/korvane-server.db";
+    std::string contentDir;  ///< empty: no /content/
+    std::string configPath;  ///< empty: built-in settings only
+    std::string certPath = "var/server.crt";
+    std::string keyPath = "var/server.key";
+    bool accessLog = false;
+};
+
+}  // namespace KorvaneServer

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace KorvaneServer {
+
+// The server's notion of now. Wall-clock time plus an offset that only tests and --dev move, so
+// time-outs (OTP expiry, race heartbeats) can be exercised without waiting.
+class Clock {
+public:
+    /// Unix time in seconds.
+    std::int64_t Now() const;
+    /// Moves the clock forward; negative values are ignored.
+    void Advance(std::int64_t seconds);
+    std::int64_t Offset() const { return offset.load(); }
+
+private:
+    std::atomic<std::int64_t> offset{0};  ///< seconds added to the wall clock
+};
+
+}  // namespace KorvaneServer

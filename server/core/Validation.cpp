@@ -1,0 +1,160 @@
+#include "server/core/Validation.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace KorvaneServer::Validation {
+namespace {
+
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiAlnum(char c) {
+    return IsAsciiDigit(c) || IsAsciiLetter(c);
+}
+
+template <std::size_t N>
+bool OneOf(const std::array<std::string_view, N>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+constexpr std::array<std::string_view, 2> RACE_MODES{"TargetSet", "TimeEvent"};
+constexpr std::array<std::string_view, 4> TRACKS{"City", "Forest", "Snow", "Desert"};
+constexpr std::array<std::string_view, 2> VEHICLE_TYPES{"Car", "Bike"};
+constexpr std::array<std::string_view, 8> CAR_MODELS{"Sedan", "Coupe",  "Zonda",     "Dodge",
+                                                     "Jeep",  "Muscle", "OffRoader", "Shelby"};
+constexpr std::array<std::string_view, 6> BIKE_MODELS{"Ninja",   "Offroad", "Ducati",
+                                                      "HondaCB", "Jawa",    "Z1000"};
+constexpr std::array<std::string_view, 4> FILTERS{"DAILY", "MONTHLY", "WEEKLY", "TOP_WINNING"};
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        std::uint32_t point = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xe0) == 0xc0) {
+            extra = 1;
+            point = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            extra = 2;
+            point = c & 0x0f;
+        } else if ((c & 0xf8) == 0xf0) {
+            extra = 3;
+            point = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return false;
+            point = (point << 6) | (next & 0x3f);
+        }
+        // Overlong forms, surrogates and points beyond Unicode are not UTF-8.
+        static constexpr std::uint32_t MIN_POINT[] = {0, 0x80, 0x800, 0x10000};
+        if (point < MIN_POINT[extra] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff)) {
+            return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsAsciiDigit);
+}
+
+bool IsPhone(std::string_view text) {
+    return text.size() == 10 && IsDigits(text) && text[0] >= '6';
+}
+
+bool IsEmail(std::string_view text) {
+    if (text.size() < 5 || text.size() > 120) return false;
+    const std::size_t at = text.find('@');
+    if (at == std::string_view::npos || at == 0 ||
+        text.find('@', at + 1) != std::string_view::npos) {
+        return false;
+    }
+    const std::string_view local = text.substr(0, at);
+    const std::string_view domain = text.substr(at + 1);
+    auto localChar = [](char c) {
+        return IsAsciiAlnum(c) || c == '.' || c == '_' || c == '-' || c == '+';
+    };
+    auto domainChar = [](char c) { return IsAsciiAlnum(c) || c == '.' || c == '-'; };
+    if (!std::all_of(local.begin(), local.end(), localChar)) return false;
+    if (!std::all_of(domain.begin(), domain.end(), domainChar)) return false;
+    const std::size_t dot = domain.rfind('.');
+    return dot != std::string_view::npos && dot > 0 && dot + 3 <= domain.size() &&
+           domain.front() != '.' && domain.find("..") == std::string_view::npos;
+}
+
+bool IsPlayerName(std::string_view text) {
+    if (text.empty() || text.size() > 30) return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return IsAsciiAlnum(c) || c == '_' || c == '-' || c == '.'; });
+}
+
+bool IsUpiId(std::string_view text) {
+    const std::size_t at = text.find('@');
+    if (at == std::string_view::npos) return false;
+    const std::string_view name = text.substr(0, at);
+    const std::string_view handle = text.substr(at + 1);
+    if (name.size() < 2 || name.size() > 64 || handle.size() < 2 || handle.size() > 32)
+        return false;
+    const bool nameOk = std::all_of(name.begin(), name.end(), [](char c) {
+        return IsAsciiAlnum(c) || c == '.' || c == '_' || c == '-';
+    });
+    return nameOk && std::all_of(handle.begin(), handle.end(), IsAsciiLetter);
+}
+
+bool IsBankAccountNumber(std::string_view text) {
+    return text.size() >= 9 && text.size() <= 18 && IsDigits(text);
+}
+
+bool IsIfsc(std::string_view text) {
+    if (text.size() != 11) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!IsAsciiLetter(text[i])) return false;
+    }
+    if (text[4] != '0') return false;
+    return std::all_of(text.begin() + 5, text.end(), IsAsciiAlnum);
+}
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+bool IsRaceMode(std::string_view name) {
+    return OneOf(RACE_MODES, name);
+}
+bool IsTrack(std::string_view name) {
+    return OneOf(TRACKS, name);
+}
+bool IsVehicleType(std::string_view name) {
+    return OneOf(VEHICLE_TYPES, name);
+}
+bool IsLeaderboardFilter(std::string_view name) {
+    return OneOf(FILTERS, name);
+}
+
+bool IsVehicleModel(std::string_view vehicleType, std::string_view name) {
+    if (vehicleType == "Car") return OneOf(CAR_MODELS, name);
+    if (vehicleType == "Bike") return OneOf(BIKE_MODELS, name);
+    return false;
+}
+
+}  // namespace KorvaneServer::Validation

@@ -1,0 +1,67 @@
+#include "server/races/RaceRecord.h"
+
+#include "server/db/Database.h"
+
+namespace KorvaneServer {
+namespace {
+
+constexpr const char* RACE_COLUMNS =
+    "SELECT id, room_code, betting_id, race_type, mode, track, vehicle_type, entry_paise, "
+    "prize_paise, state, winner_id, last_activity_at FROM races ";
+
+std::optional<RaceRecord> ReadRace(Transaction& tx, Statement& select) {
+    if (!select.Step()) return std::nullopt;
+    RaceRecord race;
+    race.id = select.Int(0);
+    race.roomCode = select.Text(1);
+    race.bettingId = select.Int(2);
+    race.raceType = select.Text(3);
+    race.mode = select.Text(4);
+    race.track = select.Text(5);
+    race.vehicleType = select.Text(6);
+    race.entryPaise = select.Int(7);
+    race.prizePaise = select.Int(8);
+    race.state = select.Text(9);
+    if (!select.IsNull(10)) race.winnerId = select.Int(10);
+    race.lastActivityAt = select.Int(11);
+    select.Reset();
+
+    Statement& players = tx.Db().Prepare(
+        "SELECT user_id, paid_deposit, paid_winning, paid_bonus, report, reported_at "
+        "FROM race_players WHERE race_id = ?1 ORDER BY joined_at, user_id");
+    players.Bind(race.id);
+    while (players.Step()) {
+        RaceRecord::Player player;
+        player.userId = players.Int(0);
+        player.paidDeposit = players.Int(1);
+        player.paidWinning = players.Int(2);
+        player.paidBonus = players.Int(3);
+        player.report = players.Text(4);
+        if (!players.IsNull(5)) player.reportedAt = players.Int(5);
+        race.players.push_back(player);
+    }
+    return race;
+}
+
+}  // namespace
+
+const RaceRecord::Player* RaceRecord::FindPlayer(std::int64_t userId) const {
+    for (const Player& player : players) {
+        if (player.userId == userId) return &player;
+    }
+    return nullptr;
+}
+
+std::optional<RaceRecord> RaceRecord::ByRoomCode(Transaction& tx, std::string_view roomCode) {
+    Statement& select = tx.Db().Prepare(std::string(RACE_COLUMNS) + "WHERE room_code = ?1");
+    select.Bind(roomCode);
+    return ReadRace(tx, select);
+}
+
+std::optional<RaceRecord> RaceRecord::ById(Transaction& tx, std::int64_t id) {
+    Statement& select = tx.Db().Prepare(std::string(RACE_COLUMNS) + "WHERE id = ?1");
+    select.Bind(id);
+    return ReadRace(tx, select);
+}
+
+}  // namespace KorvaneServer

@@ -1,0 +1,312 @@
+#include "server/races/RaceService.h"
+
+#include "server/core/Clock.h"
+#include "server/core/Crypto.h"
+#include "server/core/Money.h"
+#include "server/core/Paging.h"
+#include "server/core/ServerConfig.h"
+#include "server/core/Validation.h"
+#include "server/db/Database.h"
+#include "server/http/InputError.h"
+#include "server/races/EntryCatalog.h"
+#include "server/races/RaceRecord.h"
+#include "server/wallet/Ledger.h"
+
+namespace KorvaneServer {
+namespace {
+
+constexpr std::size_t ROOM_CODE_MAX = 64;
+constexpr std::string_view ROOM_CODE_ALPHABET = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
+
+void RequireEnums(const std::string& mode, const std::string& track, const std::string& vehicle) {
+    if (!Validation::IsRaceMode(mode)) throw InputError("Unknown race mode");
+    if (!Validation::IsTrack(track)) throw InputError("Unknown track");
+    if (!Validation::IsVehicleType(vehicle)) throw InputError("Unknown vehicle type");
+}
+
+}  // namespace
+
+void RaceService::Register(ApiRouter& router) {
+    using Method = ApiReply (RaceService::*)(const ApiRequest&, const Caller&);
+    auto add = [&](const char* name, Method method) {
+        router.AfterAuth(name, [this, method](const ApiRequest& f, const Caller& c) {
+            return (this->*method)(f, c);
+        });
+    };
+    add("request_race", &RaceService::RequestRace);
+    add("create_race_record", &RaceService::CreateRace);
+    add("start_race", &RaceService::StartRace);
+    add("update_race_timer", &RaceService::UpdateTimer);
+    add("end_race", &RaceService::EndRace);
+    add("get_race_history", &RaceService::History);
+}
+
+std::string RaceService::NewRoomCode(Transaction& tx) {
+    for (;;) {
+        std::string code = "KR" + Crypto::RandomFromAlphabet(ROOM_CODE_ALPHABET, 14);
+        Statement& taken = tx.Db().Prepare("SELECT 1 FROM race_requests WHERE room_code = ?1");
+        taken.Bind(code);
+        if (!taken.Step()) return code;
+    }
+}
+
+ApiReply RaceService::RequestRace(const ApiRequest& form, const Caller& caller) {
+    const std::int64_t bettingId = form.Integer("betting_amount_id", 1, INT32_MAX);
+    Transaction tx(ctx.db);
+    const Entry entry = EntryCatalog::Require(tx, bettingId);
+    if (Ledger::Read(tx, caller.userId).Usable() < entry.entryPaise) {
+        return ApiReply::Fail("Insufficient balance, please add money to join this race");
+    }
+    const std::string code = NewRoomCode(tx);
+    tx.Db()
+        .Prepare(
+            "INSERT INTO race_requests (room_code, user_id, betting_id, created_at) "
+            "VALUES (?1, ?2, ?3, ?4)")
+        .Bind(code, caller.userId, bettingId, ctx.clock.Now())
+        .Run();
+    tx.Commit();
+    return ApiReply::Ok("Race request accepted", {{"unique_room_code", code}});
+}
+
+// The fields of create_race_record, checked.
+struct RaceForm {
+    std::string roomCode, raceType, mode, track, vehicleType, vehicleModel, opponent;
+    std::int64_t bettingId = 0;
+
+    static RaceForm Read(const ApiRequest& form) {
+        RaceForm race;
+        race.roomCode = form.Text("room_code", ROOM_CODE_MAX);
+        race.raceType = form.OptionalText("race_type", 16);
+        race.bettingId = form.Integer("betting_amount_id", 1, INT32_MAX);
+        race.mode = form.Text("mode", 16);
+        race.track = form.Text("track", 16);
+        race.vehicleType = form.Text("vehicle_type", 16);
+        race.vehicleModel = form.Text("vehicle_model", 16);
+        race.opponent = form.OptionalText("opponent_id", 32);
+        RequireEnums(race.mode, race.track, race.vehicleType);
+        if (!Validation::IsVehicleModel(race.vehicleType, race.vehicleModel)) {
+            throw InputError("Unknown vehicle model");
+        }
+        if (!race.raceType.empty() && race.raceType != "Public" && race.raceType != "Private") {
+            throw InputError("Unknown race type");
+        }
+        return race;
+    }
+};
+
+std::optional<RaceRecord> RaceService::FindOrOpenRace(Transaction& tx, const RaceForm& form,
+                                                      const Entry& entry, std::string& refusal) {
+    Database& db = tx.Db();
+    Statement& issued = db.Prepare("SELECT betting_id FROM race_requests WHERE room_code = ?1");
+    issued.Bind(form.roomCode);
+    if (!issued.Step()) {
+        refusal = "Unknown room code, please request the race again";
+        return std::nullopt;
+    }
+    const std::int64_t issuedFor = issued.Int(0);
+    issued.Reset();
+    if (issuedFor != form.bettingId || entry.vehicleType != form.vehicleType) {
+        refusal = "The entry amount does not match this race";
+        return std::nullopt;
+    }
+    const std::int64_t now = ctx.clock.Now();
+    if (std::optional<RaceRecord> race = RaceRecord::ByRoomCode(tx, form.roomCode)) {
+        if (settlement.ApplyTimeout(tx, *race, now)) race = RaceRecord::ById(tx, race->id);
+        return race;
+    }
+    db.Prepare(
+          "INSERT INTO races (room_code, betting_id, race_type, mode, track, vehicle_type, "
+          "entry_paise, prize_paise, state, created_at, last_activity_at) "
+          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 'WAITING', ?9, ?9)")
+        .Bind(form.roomCode, form.bettingId, form.raceType, form.mode, form.track, form.vehicleType,
+              entry.entryPaise, entry.prizePaise, now)
+        .Run();
+    return RaceRecord::ById(tx, db.LastInsertId());
+}
+
+ApiReply RaceService::CreateRace(const ApiRequest& request, const Caller& caller) {
+    const RaceForm form = RaceForm::Read(request);
+    Transaction tx(ctx.db);
+    Database& db = tx.Db();
+    const Entry entry = EntryCatalog::Require(tx, form.bettingId);
+    std::string refusal;
+    const std::optional<RaceRecord> race = FindOrOpenRace(tx, form, entry, refusal);
+    if (!race) return ApiReply::Fail(refusal);
+    const nlohmann::json data{{"room_code", form.roomCode}, {"race_id", race->id}};
+    if (race->FindPlayer(caller.userId)) {
+        tx.Commit();
+        return ApiReply::Ok("Race already recorded", data);
+    }
+    if (race->IsFinal()) return ApiReply::Fail("This race is over");
+    if (race->players.size() >= 2) return ApiReply::Fail("This race already has two players");
+    if (race->bettingId != form.bettingId)
+        return ApiReply::Fail("The entry amount does not match this race");
+
+    const std::int64_t now = ctx.clock.Now();
+    Movement charge;
+    if (entry.entryPaise > 0) {
+        charge = Ledger::SplitCharge(Ledger::Read(tx, caller.userId), entry.entryPaise);
+        if (Ledger::Apply(tx, caller.userId, "ENTRY", "race:" + std::to_string(race->id), charge,
+                          "Entry fee for race " + form.roomCode, now) != Ledger::Result::Applied) {
+            return ApiReply::Fail("Insufficient balance, please add money to join this race");
+        }
+    }
+    db.Prepare(
+          "INSERT INTO race_players (race_id, user_id, vehicle_model, opponent_hint, paid_deposit, "
+          "paid_winning, paid_bonus, joined_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+        .Bind(race->id, caller.userId, form.vehicleModel, form.opponent, -charge.deposit,
+              -charge.winning, -charge.bonus, now)
+        .Run();
+    if (race->players.size() == 1) {
+        db.Prepare("UPDATE races SET state = 'READY', last_activity_at = ?2 WHERE id = ?1")
+            .Bind(race->id, now)
+            .Run();
+        db.Prepare("DELETE FROM matchmaking WHERE room_code = ?1").Bind(form.roomCode).Run();
+    }
+    tx.Commit();
+    return ApiReply::Ok("Race created", data);
+}
+
+RaceRecord RaceService::PlayersRace(Transaction& tx, const std::string& roomCode,
+                                    const Caller& caller) {
+    std::optional<RaceRecord> race = RaceRecord::ByRoomCode(tx, roomCode);
+    if (!race) throw InputError("Race not found");
+    if (!race->FindPlayer(caller.userId)) throw InputError("You are not a player of this race");
+    if (settlement.ApplyTimeout(tx, *race, ctx.clock.Now())) race = RaceRecord::ById(tx, race->id);
+    return *race;
+}
+
+ApiReply RaceService::StartRace(const ApiRequest& form, const Caller& caller) {
+    const std::string roomCode = form.Text("room_code", ROOM_CODE_MAX);
+    Transaction tx(ctx.db);
+    const RaceRecord race = PlayersRace(tx, roomCode, caller);
+    if (race.IsFinal()) {
+        tx.Commit();
+        return ApiReply::Fail("This race is over");
+    }
+    if (race.state == "WAITING") return ApiReply::Fail("The opponent has not joined yet");
+    if (race.state == "READY") {
+        const std::int64_t now = ctx.clock.Now();
+        tx.Db()
+            .Prepare(
+                "UPDATE races SET state = 'RUNNING', started_at = ?2, last_activity_at = ?2 "
+                "WHERE id = ?1")
+            .Bind(race.id, now)
+            .Run();
+    }
+    tx.Commit();
+    return ApiReply::Ok("Race started", {{"room_code", roomCode}});
+}
+
+ApiReply RaceService::UpdateTimer(const ApiRequest& form, const Caller& caller) {
+    const std::string roomCode = form.Text("room_code", ROOM_CODE_MAX);
+    Transaction tx(ctx.db);
+    const RaceRecord race = PlayersRace(tx, roomCode, caller);
+    std::string status = "RUNNING";
+    std::string winner;
+    if (race.state == "COMPLETED") {
+        status = "COMPLETED";
+        winner = race.winnerId ? std::to_string(*race.winnerId) : "";
+    } else if (race.IsFinal()) {
+        status = "CANCELLED";
+    } else if (race.state == "REPORTING") {
+        // The first report names the winner the second client should show.
+        for (const RaceRecord::Player& player : race.players) {
+            if (player.report.empty()) continue;
+            status = "COMPLETED";
+            for (const RaceRecord::Player& other : race.players) {
+                const bool won = (other.userId == player.userId) == (player.report == "Y");
+                if (won) winner = std::to_string(other.userId);
+            }
+        }
+    } else {
+        tx.Db()
+            .Prepare("UPDATE races SET last_activity_at = ?2 WHERE id = ?1")
+            .Bind(race.id, ctx.clock.Now())
+            .Run();
+    }
+    tx.Commit();
+    return ApiReply::Ok("Race timer updated", {{"status", status}, {"user_id_winner", winner}});
+}
+
+ApiReply RaceService::EndRace(const ApiRequest& form, const Caller& caller) {
+    const std::string roomCode = form.Text("room_code", ROOM_CODE_MAX);
+    const std::string winningStatus = form.Text("winning_status", 1);
+    const std::string endReason = form.OptionalText("end_reason", 256);
+    if (winningStatus != "Y" && winningStatus != "N")
+        throw InputError("winning_status must be Y or N");
+    Transaction tx(ctx.db);
+    Database& db = tx.Db();
+    const std::int64_t now = ctx.clock.Now();
+    RaceRecord race = PlayersRace(tx, roomCode, caller);
+    if (!race.IsFinal() && race.FindPlayer(caller.userId)->report.empty()) {
+        db.Prepare(
+              "UPDATE race_players SET report = ?3, end_reason = ?4, reported_at = ?5 "
+              "WHERE race_id = ?1 AND user_id = ?2")
+            .Bind(race.id, caller.userId, winningStatus, endReason, now)
+            .Run();
+        race = *RaceRecord::ById(tx, race.id);
+        if (race.players.size() < 2) {
+            settlement.Refund(tx, race, "CANCELLED", "ended before an opponent joined", now);
+        } else if (race.players[0].report.empty() || race.players[1].report.empty()) {
+            db.Prepare("UPDATE races SET state = 'REPORTING' WHERE id = ?1").Bind(race.id).Run();
+        } else {
+            settlement.SettleReports(tx, race, now);
+        }
+        race = *RaceRecord::ById(tx, race.id);
+    }
+    const RaceRecord::Player& me = *race.FindPlayer(caller.userId);
+    std::int64_t prize = 0;
+    std::string message = "Race ended";
+    if (race.state == "COMPLETED") {
+        prize = race.winnerId == caller.userId ? race.prizePaise : 0;
+        message = prize > 0 ? "Prize credited to your winnings" : "Race ended";
+    } else if (race.state == "REPORTING") {
+        prize = me.report == "Y" ? race.prizePaise : 0;
+        message = "Result recorded, waiting for the opponent's report";
+    } else if (race.state == "DISPUTED") {
+        message = "The results do not agree; both entry fees were refunded";
+    } else if (race.state == "CANCELLED") {
+        message = "The race was cancelled and the entry fee refunded";
+    }
+    tx.Commit();
+    return ApiReply::Ok(message, {{"winning_amount", Money::WholeRupees(prize)}});
+}
+
+ApiReply RaceService::History(const ApiRequest& form, const Caller& caller) {
+    Paging paging;
+    paging.page = form.OptionalInteger("page", 1, 1'000'000, 1);
+    paging.pageSize = ctx.config.historyPageSize;
+    Transaction tx(ctx.db);
+    Database& db = tx.Db();
+    Statement& count = db.Prepare("SELECT COUNT(*) FROM race_players WHERE user_id = ?1");
+    count.Bind(caller.userId);
+    paging.total = count.Step() ? count.Int(0) : 0;
+    Statement& rows = db.Prepare(
+        "SELECT r.id, r.room_code, r.state, r.race_type, COALESCE(o.user_id, 0), "
+        "COALESCE(u.player_name, ''), r.entry_paise, p.prize_paise, r.winner_id = ?1, r.created_at "
+        "FROM race_players p JOIN races r ON r.id = p.race_id "
+        "LEFT JOIN race_players o ON o.race_id = r.id AND o.user_id <> ?1 "
+        "LEFT JOIN users u ON u.id = o.user_id "
+        "WHERE p.user_id = ?1 ORDER BY r.id DESC LIMIT ?2 OFFSET ?3");
+    rows.Bind(caller.userId, paging.pageSize, paging.Skip());
+    nlohmann::json records = nlohmann::json::array();
+    while (rows.Step()) {
+        records.push_back({{"race_id", rows.Int(0)},
+                           {"room_code", rows.Text(1)},
+                           {"status", rows.Text(2)},
+                           {"race_type", rows.Text(3)},
+                           {"opponant_id", rows.Int(4)},
+                           {"opponant_name", rows.Text(5)},
+                           {"betting_amount", Money::Rupees(rows.Int(6))},
+                           {"winning_amount", Money::RupeesText(rows.Int(7))},
+                           {"winning_status", rows.Int(8)},
+                           {"created_at", rows.Int(9)}});
+    }
+    nlohmann::json data{{"records", records}};
+    paging.WriteTo(data);
+    tx.Commit();
+    return ApiReply::Ok("Race history", data);
+}
+
+}  // namespace KorvaneServer

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "server/core/ServiceContext.h"
+#include "server/http/ApiRouter.h"
+#include "server/races/RaceSettlement.h"
+
+#include <optional>
+#include <string>
+
+namespace KorvaneServer {
+
+struct Entry;
+struct RaceForm;
+struct RaceRecord;
+
+// The money side of a race: permission and room code, the race record that pairs two players and
+// takes their entries, start, heartbeat, the two end reports and the history.
+class RaceService {
+public:
+    RaceService(const ServiceContext& context, const RaceSettlement& settlement)
+        : ctx(context), settlement(settlement) {}
+    void Register(ApiRouter& router);
+
+private:
+    ApiReply RequestRace(const ApiRequest& form, const Caller& caller);
+    ApiReply CreateRace(const ApiRequest& form, const Caller& caller);
+    ApiReply StartRace(const ApiRequest& form, const Caller& caller);
+    ApiReply UpdateTimer(const ApiRequest& form, const Caller& caller);
+    ApiReply EndRace(const ApiRequest& form, const Caller& caller);
+    ApiReply History(const ApiRequest& form, const Caller& caller);
+
+    /// The race of the form's room code, opened when it is the first record; nothing (and why
+    /// in `refusal`) when the room code was not issued for this entry.
+    std::optional<RaceRecord> FindOrOpenRace(Transaction& tx, const RaceForm& form,
+                                             const Entry& entry, std::string& refusal);
+    /// The caller's race for `room_code` after any due time-out; throws InputError otherwise.
+    RaceRecord PlayersRace(Transaction& tx, const std::string& roomCode, const Caller& caller);
+    std::string NewRoomCode(Transaction& tx);
+
+    ServiceContext ctx;
+    const RaceSettlement& settlement;
+};
+
+}  // namespace KorvaneServer

@@ -1,0 +1,4 @@
+# Withdrawals.
+list(APPEND KORVANE_SERVER_SOURCES
+    withdrawals/WithdrawalService.cpp
+)

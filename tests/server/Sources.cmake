@@ -1,0 +1,16 @@
+list(APPEND KORVANE_SERVER_TEST_SOURCES
+    AccountsTest.cpp
+    ContentTest.cpp
+    DatabaseTest.cpp
+    FrameTest.cpp
+    IntegrationTest.cpp
+    LedgerTotals.cpp
+    LeaderboardsTest.cpp
+    PaymentsTest.cpp
+    RacesTest.cpp
+    ServerCoreTest.cpp
+    ServerFixture.cpp
+    TempFolder.cpp
+    WalletTest.cpp
+    WithdrawalsTest.cpp
+)
