@@ -1,0 +1,109 @@
+// What the race room and the lobby share: frames that Colyseus would answer by closing the socket
+// (an unknown type, an oversize frame, an undecodable payload) get an ERROR message instead, and
+// every handler failure is reported to its sender rather than thrown into the socket's event loop.
+import { Room, ClientState } from "@colyseus/core";
+import { unpack } from "@colyseus/msgpackr";
+import { Reader, Writer, ProtocolError, encode } from "./msgpack.mjs";
+import { Err, Frame, Limits, Msg } from "./protocol.mjs";
+import { serverTime } from "./clock.mjs";
+import { onlineCounts } from "./online.mjs";
+
+const EMPTY = Buffer.alloc(0);
+
+// Bytes after the format byte of a schema-encoded number type.
+const NUMBER_TYPE_BYTES = { 0xcc: 1, 0xcd: 2, 0xce: 4, 0xcf: 8, 0xd0: 1, 0xd1: 2, 0xd2: 4, 0xd3: 8, 0xca: 4, 0xcb: 8 };
+
+// Where the payload starts after the message type, which uses the schema encoding.
+function typeEnd(buf) {
+  if (buf.length < 2) return -1;
+  const b = buf[1];
+  if (b < 0x80 || b >= 0xe0) return 2;
+  if ((b & 0xe0) === 0xa0) return 2 + (b & 0x1f);
+  if (b in NUMBER_TYPE_BYTES) return 2 + NUMBER_TYPE_BYTES[b];
+  if (b === 0xd9 && buf.length > 2) return 3 + buf[2];
+  return -1;
+}
+
+function typeOf(buf) {
+  return buf.length >= 2 && buf[1] < 0x80 ? buf[1] : -1;
+}
+
+export class BaseRoom extends Room {
+  _onMessage(client, buffer) {
+    if (client.state === ClientState.LEAVING) return;
+    const code = buffer[0];
+    if (buffer.byteLength > Limits.MAX_MESSAGE_BYTES) {
+      this.sendError(client, Err.TOO_LARGE, typeOf(buffer),
+        `message of ${buffer.byteLength} bytes refused; the limit is ${Limits.MAX_MESSAGE_BYTES}`);
+      return;
+    }
+    if (code === Frame.ROOM_DATA) {
+      const end = typeEnd(buffer);
+      try {
+        if (end < 0 || end > buffer.length) throw new Error("bad message type");
+        if (buffer.length > end) unpack(buffer.subarray(end));
+      } catch (e) {
+        this.sendError(client, Err.BAD_PAYLOAD, typeOf(buffer), `undecodable message: ${e.message}`);
+        return;
+      }
+    } else if (code !== Frame.ROOM_DATA_BYTES && code !== Frame.JOIN_ROOM && code !== Frame.LEAVE_ROOM) {
+      this.sendError(client, Err.UNKNOWN_FRAME, -1, `unknown frame code ${code}`);
+      return;
+    }
+    super._onMessage(client, buffer);
+  }
+
+  /** Registers a handler that gets the body as msgpack bytes, whichever frame it came in. */
+  handle(type, fn) {
+    this.onMessage(type, (client, message) => {
+      let body;
+      if (message instanceof Uint8Array) body = Buffer.from(message.buffer, message.byteOffset, message.byteLength);
+      else body = message === undefined ? EMPTY : encode(message);
+      this.guard(client, type, () => fn(client, body, message instanceof Uint8Array));
+    });
+  }
+
+  guard(client, type, fn) {
+    try {
+      const result = fn();
+      if (result && typeof result.catch === "function") result.catch((e) => this.reportFailure(client, type, e));
+    } catch (e) {
+      this.reportFailure(client, type, e);
+    }
+  }
+
+  reportFailure(client, type, e) {
+    if (e instanceof ProtocolError) {
+      this.sendError(client, e.code, type, e.message);
+    } else {
+      console.error(`rooms: handler for type ${type} failed in ${this.roomId}:`, e);
+      this.sendError(client, Err.INTERNAL, type, "internal error");
+    }
+  }
+
+  registerCommon() {
+    this.handle(Msg.TIME_REQUEST, (client, body) => {
+      const r = new Reader(body);
+      const n = body.length === 0 ? 0 : r.arrayHeader();
+      const stamp = n > 0 ? r.raw() : Buffer.from([0xc0]);
+      this.sendTo(client, Msg.TIME_REPLY, new Writer().arr(2).raw(stamp).uint32(serverTime()).bytes());
+    });
+    this.handle(Msg.ONLINE_REQUEST, async (client) => {
+      const { players, rooms } = await onlineCounts();
+      this.sendTo(client, Msg.ONLINE, new Writer().arr(2).int(players).int(rooms).bytes());
+    });
+    this.onMessage("*", (client, type) => {
+      this.sendError(client, Err.UNKNOWN_TYPE, typeof type === "number" ? type : -1,
+        `unknown message type ${JSON.stringify(type)}`);
+    });
+  }
+
+  sendTo(client, type, bytes) {
+    client.sendBytes(type, bytes);
+  }
+
+  sendError(client, code, requestType, message) {
+    const t = Number.isInteger(requestType) ? requestType : -1;
+    client.sendBytes(Msg.ERROR, new Writer().arr(3).int(code).int(t).str(message).bytes());
+  }
+}

@@ -1,0 +1,85 @@
+// Two service processes sharing matchmaking through Redis. Runs when redis-server is installed.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, spawnSync } from "node:child_process";
+import { once } from "node:events";
+import { mkdtempSync, rmSync } from "node:fs";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { startService, Peer, raceOptions, sleep, Msg } from "./helpers.mjs";
+
+const hasRedis = spawnSync("redis-server", ["--version"]).status === 0;
+
+let redis;
+let dir;
+let one;
+let two;
+
+function freePort() {
+  return new Promise((resolve) => {
+    const s = net.createServer().listen(0, "127.0.0.1", () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+async function startRedis() {
+  const port = await freePort();
+  dir = mkdtempSync(path.join(os.tmpdir(), "rooms-redis-"));
+  redis = spawn("redis-server", ["--port", String(port), "--bind", "127.0.0.1", "--save", "", "--appendonly", "no", "--dir", dir],
+    { stdio: "ignore" });
+  for (let i = 0; i < 100; i++) {
+    const up = await new Promise((resolve) => {
+      const sock = net.connect(port, "127.0.0.1", () => { sock.end(); resolve(true); });
+      sock.on("error", () => resolve(false));
+    });
+    if (up) return `redis://127.0.0.1:${port}`;
+    await sleep(20);
+  }
+  throw new Error("redis-server did not start");
+}
+
+before(async () => {
+  if (!hasRedis) return;
+  const url = await startRedis();
+  one = await startService(["--redis", url]);
+  two = await startService(["--redis", url]);
+});
+
+after(async () => {
+  if (!hasRedis) return;
+  for (const s of [one, two]) if (s) await s.stop();
+  redis.kill("SIGTERM");
+  await once(redis, "exit");
+  rmSync(dir, { recursive: true, force: true });
+});
+
+test("searches through two processes meet in one room", { skip: !hasRedis && "redis-server not installed" }, async () => {
+  const opts = raceOptions();
+  const a = await Peer.open(one, "joinOrCreate", "race", { ...opts, nickname: "one" });
+  await a.snapshot;
+  const b = await Peer.open(two, "joinOrCreate", "race", { ...opts, nickname: "two" });
+  const snap = await b.snapshot;
+  assert.equal(snap.roomId, a.room.roomId);
+  assert.deepEqual(snap.players.map((p) => p[1]), ["one", "two"]);
+  assert.deepEqual(await a.value(Msg.PLAYER_JOINED), [2, "two", {}, true]);
+  const lobby = await Peer.open(two, "joinOrCreate", "lobby", { appVersion: opts.appVersion });
+  const [list] = await lobby.value(Msg.ROOM_LIST);
+  assert.deepEqual(list.map((e) => [e.roomId, e.players, e.isOpen]), [[a.room.roomId, 2, false]]);
+  await sleep(400);
+  const online = await (await fetch(`http://127.0.0.1:${two.port}/online`)).json();
+  assert.deepEqual(online, { players: 3, rooms: 1 });
+  for (const p of [a, b, lobby]) await p.leave();
+});
+
+test("ten searches spread over two processes fill five rooms", { skip: !hasRedis && "redis-server not installed" }, async () => {
+  const opts = raceOptions();
+  const peers = await Promise.all(Array.from({ length: 10 }, (_, i) =>
+    Peer.open(i % 2 ? two : one, "joinOrCreate", "race", opts)));
+  const rooms = new Map();
+  for (const p of peers) rooms.set(p.room.roomId, (rooms.get(p.room.roomId) ?? 0) + 1);
+  assert.deepEqual([...rooms.values()], [2, 2, 2, 2, 2]);
+  await Promise.all(peers.map((p) => p.leave()));
+});
