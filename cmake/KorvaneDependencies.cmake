@@ -15,3 +15,13 @@ endif()
 if(NOT TARGET PkgConfig::UUID)
     pkg_check_modules(UUID REQUIRED IMPORTED_TARGET GLOBAL uuid)
 endif()
+# Bullet through CMake's own module (its CONFIG file gives a relative include path). Wrapped in
+# an imported target so the exported package names it instead of absolute library paths; its
+# headers come in as system includes, so Bullet's warnings never trip -Werror.
+find_package(Bullet REQUIRED)
+if(NOT TARGET Korvane::Bullet)
+    add_library(Korvane::Bullet INTERFACE IMPORTED)
+    set_target_properties(Korvane::Bullet PROPERTIES
+        INTERFACE_INCLUDE_DIRECTORIES "${BULLET_INCLUDE_DIRS}"
+        INTERFACE_LINK_LIBRARIES "${BULLET_LIBRARIES}")
+endif()

@@ -3,7 +3,11 @@
 
 #include "platform/prefabs/ComponentRegistry.h"
 
-// KV_LINK_COMPONENT(Canvas);
+// physics
+KV_LINK_COMPONENT(BoxCollider);
+KV_LINK_COMPONENT(MeshCollider);
+KV_LINK_COMPONENT(Rigidbody);
+
 
 void platform::RegisterPlatformComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.

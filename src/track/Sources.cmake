@@ -1,0 +1,3 @@
+list(APPEND KORVANE_GAME_SOURCES
+    track/SeedFactory.cpp
+)

@@ -1,0 +1,9 @@
+list(APPEND KORVANE_PLATFORM_TEST_SOURCES
+    physics/LayerCollisionTest.cpp
+    physics/PhysicsDeterminismTest.cpp
+    physics/PhysicsQueryTest.cpp
+    physics/PhysicsSceneTest.cpp
+    physics/PhysicsSystemTest.cpp
+    physics/RigidbodyTest.cpp
+    physics/TriggerTest.cpp
+)

@@ -1,0 +1,3 @@
+list(APPEND KORVANE_GAME_TEST_SOURCES
+    track/SeedFactoryTest.cpp
+)
