@@ -8,6 +8,22 @@ KV_LINK_COMPONENT(BoxCollider);
 KV_LINK_COMPONENT(MeshCollider);
 KV_LINK_COMPONENT(Rigidbody);
 
+// widgets
+KV_LINK_COMPONENT(Button);
+KV_LINK_COMPONENT(Canvas);
+KV_LINK_COMPONENT(CanvasGroup);
+KV_LINK_COMPONENT(ContentSizeFitter);
+KV_LINK_COMPONENT(HorizontalLayoutGroup);
+KV_LINK_COMPONENT(Image);
+KV_LINK_COMPONENT(InputField);
+KV_LINK_COMPONENT(LayoutElement);
+KV_LINK_COMPONENT(RawImage);
+KV_LINK_COMPONENT(RectTransform);
+KV_LINK_COMPONENT(Slider);
+KV_LINK_COMPONENT(Text);
+KV_LINK_COMPONENT(Toggle);
+KV_LINK_COMPONENT(ToggleGroup);
+KV_LINK_COMPONENT(VerticalLayoutGroup);
 
 void platform::RegisterPlatformComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.

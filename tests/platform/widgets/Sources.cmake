@@ -1,0 +1,12 @@
+list(APPEND KORVANE_PLATFORM_TEST_SOURCES
+    widgets/CanvasGroupTest.cpp
+    widgets/HitTestingTest.cpp
+    widgets/InputFieldTest.cpp
+    widgets/LayoutGroupTest.cpp
+    widgets/RectTransformTest.cpp
+    widgets/TextMarkupTest.cpp
+    widgets/ToggleAndSliderTest.cpp
+    widgets/UiDriverTest.cpp
+    widgets/UiScreenTest.cpp
+    widgets/WidgetTemplatesTest.cpp
+)
