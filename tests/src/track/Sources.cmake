@@ -1,3 +1,7 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
     track/SeedFactoryTest.cpp
 )
+list(APPEND KORVANE_GAME_TEST_SOURCES
+    track/BlockGeneratorTest.cpp
+    track/ThemeLoaderTest.cpp
+)

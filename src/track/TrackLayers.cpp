@@ -1,0 +1,15 @@
+#include "track/TrackLayers.h"
+
+#include "platform/engine/Layers.h"
+
+namespace Korvane {
+
+void TrackLayers::Register() {
+    platform::Layers::SetName(ROAD, ROAD_NAME);
+}
+
+uint32_t TrackLayers::RoadMask() {
+    return platform::Layers::MaskOf(ROAD);
+}
+
+}  // namespace Korvane
