@@ -16,6 +16,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--config", out.configFile, "Local build-settings override file");
     app.add_option("--set", out.settings, "Override a build setting: key=value")
         ->allow_extra_args(false);
+    app.add_option("--flow", out.flow, "Run a flow file (YAML) headless and exit with its verdict");
+    app.add_option("--scene", out.scene, "Load this scene at start");
+    app.add_flag("--no-network-probe", out.noNetworkProbe,
+                 "Do not probe the server; the network counts as reachable");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

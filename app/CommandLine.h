@@ -15,6 +15,9 @@ struct CommandLine {
     std::string dataDir;                ///< empty: the default data folder
     std::string configFile;             ///< the local override file; empty: the default
     std::vector<std::string> settings;  ///< key=value build-setting overrides
+    std::string flow;                   ///< a flow file to run headless, then exit
+    std::string scene;                  ///< a scene to load at start; empty: the first in order
+    bool noNetworkProbe = false;        ///< assume the server reachable unless a flow says not
 };
 
 /// Parses argv; on --help or an error prints and returns the exit code to use.

@@ -1,8 +1,11 @@
 // The `korvane` client: sets up the data folder, build settings and settings store, then runs.
 #include "app/CommandLine.h"
+#include "app/FlowRun.h"
 #include "app/HeadlessRun.h"
 #include "core/AppInfo.h"
 #include "core/GameComponents.h"
+#include "track/TrackLayers.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/engine/BuildSettings.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Engine.h"
@@ -11,6 +14,7 @@
 #include "platform/prefabs/SceneFiles.h"
 #include "platform/store/OpenSecureStore.h"
 #include "platform/store/OpenSettingsStore.h"
+#include "platform/widgets/UiSystem.h"
 
 #include <cstdio>
 
@@ -39,10 +43,26 @@ int main(int argc, char** argv) {
     }
     platform::RegisterPlatformComponents();
     Korvane::RegisterGameComponents();
+    Korvane::TrackLayers::Register();  // layer names before any template or mask uses them
     platform::Engine engine;
+    platform::UiSystem ui(engine);
+    platform::DeviceServices::Options deviceOptions;
+    deviceOptions.probeInBackground = !options.noNetworkProbe;
+    platform::DeviceServices device(engine, deviceOptions);
     // A scene file that does not validate is logged and left unregistered; the run goes on.
     const platform::SceneFiles::Report scenes = platform::SceneFiles::RegisterAll(engine);
     for (const std::string& error : scenes.errors)
         platform::Log::Error("{}", error);
+    if (!options.scene.empty()) {
+        if (!engine.scenes.IsRegistered(options.scene)) {
+            if (auto registered = platform::SceneFiles::Register(engine, options.scene);
+                !registered) {
+                platform::Log::Error("{}", registered.Error());
+                return 2;
+            }
+        }
+        engine.scenes.LoadScene(options.scene);
+    }
+    if (!options.flow.empty()) return RunFlowFile(engine, ui, options);
     return RunHeadless(engine, options);
 }

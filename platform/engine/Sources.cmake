@@ -16,4 +16,5 @@ list(APPEND KORVANE_PLATFORM_SOURCES
     engine/Simulation.cpp
     engine/TaskScheduler.cpp
     engine/Transform.cpp
+    engine/Tween.cpp
 )

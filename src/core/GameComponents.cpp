@@ -4,6 +4,36 @@
 #include "platform/prefabs/ComponentRegistry.h"
 
 KV_LINK_COMPONENT(ProcessingUpdate);
+KV_LINK_COMPONENT(Screen);
+KV_LINK_COMPONENT(Popup);
+KV_LINK_COMPONENT(Module);
+KV_LINK_COMPONENT(NavBar);
+KV_LINK_COMPONENT(ViewController);
+KV_LINK_COMPONENT(InformationPopup);
+KV_LINK_COMPONENT(UIButton);
+KV_LINK_COMPONENT(IgnoreUiRaycastWhenInactive);
+KV_LINK_COMPONENT(UiSampleScreen);
+KV_LINK_COMPONENT(UiSamplePopup);
+
+// ui animation
+KV_LINK_COMPONENT(UIAnimator);
+KV_LINK_COMPONENT(UIFade);
+KV_LINK_COMPONENT(UIScale);
+KV_LINK_COMPONENT(UISlide);
+KV_LINK_COMPONENT(UIRotate);
+KV_LINK_COMPONENT(Fade);
+KV_LINK_COMPONENT(Scale);
+KV_LINK_COMPONENT(Translate);
+KV_LINK_COMPONENT(RotateAnimation);
+KV_LINK_COMPONENT(ImageFiller);
+KV_LINK_COMPONENT(ImageScroller);
+KV_LINK_COMPONENT(SpriteAnimation);
+KV_LINK_COMPONENT(Traverse);
+KV_LINK_COMPONENT(KeyFrameAnimation);
+KV_LINK_COMPONENT(Rotate);
+KV_LINK_COMPONENT(Rotate360);
+KV_LINK_COMPONENT(RotateObj);
+KV_LINK_COMPONENT(DynamicObjectRotation);
 
 // track
 KV_LINK_COMPONENT(Block);

@@ -8,4 +8,5 @@ list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     engine/SceneManagerTest.cpp
     engine/TaskTest.cpp
     engine/TransformTest.cpp
+    engine/TweenTest.cpp
 )

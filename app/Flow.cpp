@@ -1,0 +1,153 @@
+#include "app/Flow.h"
+
+#include <fmt/format.h>
+#include <yaml-cpp/yaml.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace Korvane::App {
+namespace {
+
+using platform::Outcome;
+
+/// Thrown inside the parser only, with the line it concerns; turned into a failure value.
+struct FlowError {
+    int line;
+    std::string what;
+};
+
+int LineOf(const YAML::Node& node) {
+    return node.Mark().line + 1;
+}
+
+std::string Scalar(const YAML::Node& node, std::string_view what) {
+    if (!node || !node.IsScalar())
+        throw FlowError{node ? LineOf(node) : 0, fmt::format("{} must be a text", what)};
+    return node.Scalar();
+}
+
+double Number(const YAML::Node& node, std::string_view what) {
+    try {
+        if (node && node.IsScalar()) {
+            const double value = node.as<double>();
+            if (value >= 0) return value;
+        }
+    } catch (const YAML::Exception&) {
+    }
+    throw FlowError{node ? LineOf(node) : 0,
+                    fmt::format("{} must be a number of seconds, 0 or more", what)};
+}
+
+/// A step's value: a bare text, or a map with `path` (and `text`).
+void ReadPathAndText(const YAML::Node& value, FlowStep& step, bool needsText) {
+    if (value.IsScalar()) {
+        if (needsText) throw FlowError{LineOf(value), "needs {path: ..., text: ...}"};
+        step.path = value.Scalar();
+        return;
+    }
+    if (!value.IsMap()) throw FlowError{LineOf(value), "needs a path or {path: ..., text: ...}"};
+    step.path = Scalar(value["path"], "path");
+    if (needsText) step.text = Scalar(value["text"], "text");
+}
+
+void ReadWaitFor(const YAML::Node& value, FlowStep& step) {
+    if (!value.IsMap())
+        throw FlowError{LineOf(value), "waitFor needs {screen: ...}, {popup: ...} or {text: ...}"};
+    if (value["screen"]) step.path = Scalar(value["screen"], "screen");
+    if (value["popup"]) step.path = Scalar(value["popup"], "popup");
+    if (value["path"]) step.path = Scalar(value["path"], "path");
+    if (value["text"]) step.text = Scalar(value["text"], "text");
+    if (step.path.empty() && step.text.empty())
+        throw FlowError{LineOf(value), "waitFor needs a screen, a popup or a text"};
+    if (value["timeout"]) step.timeout = Number(value["timeout"], "timeout");
+}
+
+FlowStep ReadStep(const YAML::Node& node) {
+    FlowStep step;
+    step.line = LineOf(node);
+    if (node.IsScalar()) {
+        if (node.Scalar() != "back")
+            throw FlowError{step.line, fmt::format("unknown step \"{}\"", node.Scalar())};
+        step.kind = FlowStepKind::Back;
+        return step;
+    }
+    if (!node.IsMap() || node.size() != 1)
+        throw FlowError{step.line,
+                        "a step is one key (tap, input, back, wait, waitFor, "
+                        "expectShown, expectText, expectNotShown, screenshot)"};
+    const auto entry = *node.begin();
+    const std::string key = entry.first.Scalar();
+    const YAML::Node& value = entry.second;
+    if (key == "tap") {
+        step.kind = FlowStepKind::Tap;
+        ReadPathAndText(value, step, false);
+    } else if (key == "input") {
+        step.kind = FlowStepKind::Input;
+        ReadPathAndText(value, step, true);
+    } else if (key == "back") {
+        step.kind = FlowStepKind::Back;
+    } else if (key == "wait") {
+        step.kind = FlowStepKind::Wait;
+        step.seconds = Number(value, "wait");
+    } else if (key == "waitFor") {
+        step.kind = FlowStepKind::WaitFor;
+        ReadWaitFor(value, step);
+    } else if (key == "expectShown") {
+        step.kind = FlowStepKind::ExpectShown;
+        ReadPathAndText(value, step, false);
+    } else if (key == "expectNotShown") {
+        step.kind = FlowStepKind::ExpectNotShown;
+        ReadPathAndText(value, step, false);
+    } else if (key == "expectText") {
+        step.kind = FlowStepKind::ExpectText;
+        ReadPathAndText(value, step, true);
+    } else if (key == "screenshot") {
+        step.kind = FlowStepKind::Screenshot;
+        step.text = Scalar(value, "screenshot");
+    } else {
+        throw FlowError{step.line, fmt::format("unknown step \"{}\"", key)};
+    }
+    return step;
+}
+
+Flow ReadFlow(const YAML::Node& root, std::string file) {
+    Flow flow;
+    flow.file = std::move(file);
+    if (!root.IsMap()) throw FlowError{root ? LineOf(root) : 1, "a flow is a map with steps"};
+    for (const auto& entry : root) {
+        const std::string key = entry.first.Scalar();
+        if (key != "scene" && key != "steps" && key != "name")
+            throw FlowError{LineOf(entry.first), fmt::format("unknown key \"{}\"", key)};
+    }
+    if (root["scene"]) flow.scene = Scalar(root["scene"], "scene");
+    const YAML::Node steps = root["steps"];
+    if (!steps || !steps.IsSequence()) throw FlowError{LineOf(root), "steps must be a list"};
+    for (const auto& node : steps)
+        flow.steps.push_back(ReadStep(node));
+    return flow;
+}
+
+}  // namespace
+
+Outcome<Flow> ParseFlow(std::string_view yaml, std::string file) {
+    try {
+        const YAML::Node root = YAML::Load(std::string(yaml));
+        return Outcome<Flow>::Success(ReadFlow(root, file));
+    } catch (const FlowError& e) {
+        return Outcome<Flow>::Failure(fmt::format("{}:{}: {}", file, e.line, e.what));
+    } catch (const YAML::Exception& e) {
+        const int line = e.mark.is_null() ? 1 : e.mark.line + 1;
+        return Outcome<Flow>::Failure(fmt::format("{}:{}: {}", file, line, e.msg));
+    }
+}
+
+Outcome<Flow> LoadFlowFile(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) return Outcome<Flow>::Failure(fmt::format("{}: cannot be read", file));
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseFlow(text.str(), file);
+}
+
+}  // namespace Korvane::App

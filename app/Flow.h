@@ -1,0 +1,53 @@
+#pragma once
+// A flow: the steps of one end-to-end walk through the client's UI, read from a YAML file.
+//     scene: UiSample          # optional: the scene to load first
+//     steps:
+//       - expectShown: HomeScreen
+//       - tap: HomeScreen/Content/Next
+//       - input: {path: Form/Content/Name, text: "Asha"}
+//       - back
+//       - wait: 1.5                                  # simulated seconds
+//       - waitFor: {popup: InformationPopup, timeout: 5}   # or screen:, or text: (with path:)
+//       - expectText: {path: Info/Content/Label, text: "HELLO"}
+//       - expectNotShown: InformationPopup
+//       - screenshot: home
+#include "platform/engine/Outcome.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Korvane::App {
+
+enum class FlowStepKind {
+    Tap,
+    Input,
+    Back,
+    Wait,
+    WaitFor,
+    ExpectShown,
+    ExpectText,
+    ExpectNotShown,
+    Screenshot
+};
+
+struct FlowStep {
+    FlowStepKind kind = FlowStepKind::Back;
+    int line = 0;         ///< 1-based line of the step in its file
+    std::string path;     ///< the element; for waitFor a screen or popup is a root path
+    std::string text;     ///< input, expectText, waitFor text; screenshot name
+    double seconds = 0;   ///< wait
+    double timeout = 10;  ///< waitFor, simulated seconds
+};
+
+struct Flow {
+    std::string file;   ///< as given, for messages
+    std::string scene;  ///< empty: stay in the scene the program started with
+    std::vector<FlowStep> steps;
+};
+
+/// Reads a flow from YAML text; a failure names the file and the line.
+platform::Outcome<Flow> ParseFlow(std::string_view yaml, std::string file);
+platform::Outcome<Flow> LoadFlowFile(const std::string& file);
+
+}  // namespace Korvane::App

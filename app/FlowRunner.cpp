@@ -1,0 +1,145 @@
+#include "app/FlowRunner.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/UiSystem.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+
+namespace Korvane::App {
+
+using platform::Outcome;
+
+namespace {
+
+Outcome<void> FromError(const std::string& error) {
+    return Outcome<void>::Failure(error);
+}
+
+}  // namespace
+
+FlowRunner::FlowRunner(platform::UiSystem& ui, std::function<void()> advanceFrame)
+    : ui(ui), driver(ui), advanceFrame(std::move(advanceFrame)) {}
+
+Outcome<void> FlowRunner::Run(const Flow& flow) {
+    for (const FlowStep& step : flow.steps) {
+        Outcome<void> result;
+        try {
+            result = RunStep(step);
+        } catch (const std::exception& e) {
+            // A handler's failure (a screen missing from the controller's lists) ends the flow
+            // with the step that caused it, not the process.
+            result = FromError(fmt::format("step failed with an error: {}", e.what()));
+        }
+        if (!result)
+            return FromError(fmt::format("{}:{}: {}", flow.file, step.line, result.Error()));
+    }
+    return Outcome<void>::Success();
+}
+
+Outcome<void> FlowRunner::RunStep(const FlowStep& step) {
+    switch (step.kind) {
+        case FlowStepKind::Tap: {
+            auto clicked = driver.Click(step.path);
+            if (!clicked) return FromError("tap " + clicked.Error());
+            advanceFrame();
+            return clicked;
+        }
+        case FlowStepKind::Input: {
+            auto typed = driver.Type(step.path, step.text);
+            if (!typed) return FromError("input " + typed.Error());
+            advanceFrame();
+            return Outcome<void>::Success();
+        }
+        case FlowStepKind::Back:
+            driver.PressBack();
+            advanceFrame();
+            return Outcome<void>::Success();
+        case FlowStepKind::Wait:
+            Advance(step.seconds);
+            return Outcome<void>::Success();
+        case FlowStepKind::WaitFor:
+            return WaitFor(step);
+        case FlowStepKind::ExpectShown: {
+            auto shown = driver.Shown(step.path);
+            if (!shown)
+                return FromError(fmt::format("expectShown {}; shown: {}", shown.Error(),
+                                             driver.DescribeShown()));
+            return shown;
+        }
+        case FlowStepKind::ExpectNotShown:
+            if (driver.IsShown(step.path))
+                return FromError(fmt::format("expectNotShown {}: is shown; shown: {}", step.path,
+                                             driver.DescribeShown()));
+            return Outcome<void>::Success();
+        case FlowStepKind::ExpectText:
+            return CheckText(step);
+        case FlowStepKind::Screenshot:
+            // Headless runs have no renderer to capture with; the request is kept and logged.
+            platform::Log::Info("flow: screenshot \"{}\" requested (not captured: no renderer)",
+                                step.text);
+            shots.push_back(step.text);
+            return Outcome<void>::Success();
+    }
+    return FromError("unknown step");
+}
+
+Outcome<void> FlowRunner::CheckText(const FlowStep& step) const {
+    auto text = driver.ReadText(step.path);
+    if (!text) return FromError("expectText " + text.Error());
+    if (text.Value() != step.text)
+        return FromError(fmt::format("expectText {}: expected \"{}\", found \"{}\"", step.path,
+                                     step.text, text.Value()));
+    return Outcome<void>::Success();
+}
+
+Outcome<void> FlowRunner::WaitFor(const FlowStep& step) {
+    platform::Engine& engine = ui.engine();
+    const double deadline = engine.time.unscaledTime + step.timeout;
+    auto done = [&] {
+        if (step.text.empty()) return driver.IsShown(step.path);
+        if (step.path.empty()) return AnyTextShows(step.text);
+        auto text = driver.ReadText(step.path);
+        return text && text.Value() == step.text && driver.IsShown(step.path);
+    };
+    while (!done()) {
+        if (engine.time.unscaledTime >= deadline) {
+            if (!step.text.empty() && !step.path.empty()) {
+                auto text = driver.ReadText(step.path);
+                return FromError(fmt::format("waitFor {}: \"{}\" not shown within {} s; found {}",
+                                             step.path, step.text, step.timeout,
+                                             text ? "\"" + text.Value() + "\"" : text.Error()));
+            }
+            const std::string what = step.text.empty() ? step.path : "\"" + step.text + "\"";
+            return FromError(fmt::format("waitFor {}: not shown within {} s; shown: {}", what,
+                                         step.timeout, driver.DescribeShown()));
+        }
+        advanceFrame();
+    }
+    return Outcome<void>::Success();
+}
+
+bool FlowRunner::AnyTextShows(const std::string& text) const {
+    for (platform::GameObject* root : ui.engine().scenes.ActiveScene().GetRootGameObjects()) {
+        for (platform::Text* label : root->GetComponentsInChildren<platform::Text>()) {
+            const platform::Canvas* canvas = platform::Canvas::Of(label->gameObject());
+            if (canvas && canvas->IsDrawn() && label->PlainText().find(text) != std::string::npos)
+                return true;
+        }
+    }
+    return false;
+}
+
+void FlowRunner::Advance(double seconds) {
+    platform::Engine& engine = ui.engine();
+    const double until = engine.time.unscaledTime + seconds;
+    while (engine.time.unscaledTime < until - 1e-9)
+        advanceFrame();
+}
+
+}  // namespace Korvane::App

@@ -1,0 +1,40 @@
+list(APPEND KORVANE_GAME_SOURCES
+    ui/Animatable.cpp
+    ui/AnimationCurve.cpp
+    ui/Fade.cpp
+    ui/ImageFiller.cpp
+    ui/ImageScroller.cpp
+    ui/KeyFrameAnimation.cpp
+    ui/Rotate.cpp
+    ui/Scale.cpp
+    ui/SpriteAnimation.cpp
+    ui/Translate.cpp
+    ui/Traverse.cpp
+    ui/UIAnimation.cpp
+    ui/UIAnimator.cpp
+    ui/UIFade.cpp
+    ui/UIRotate.cpp
+    ui/UIScale.cpp
+    ui/UISlide.cpp
+    ui/rotators/DynamicObjectRotation.cpp
+    ui/rotators/Rotate.cpp
+    ui/rotators/Rotate360.cpp
+    ui/rotators/RotateObj.cpp
+)
+list(APPEND KORVANE_GAME_SOURCES
+    ui/BaseUI.cpp
+    ui/CanvasUtility.cpp
+    ui/IgnoreUiRaycastWhenInactive.cpp
+    ui/InformationPopup.cpp
+    ui/Module.cpp
+    ui/NavBar.cpp
+    ui/Popup.cpp
+    ui/Screen.cpp
+    ui/UIButton.cpp
+    ui/UiNames.cpp
+    ui/ViewController.cpp
+)
+list(APPEND KORVANE_GAME_SOURCES
+    ui/UiSamplePopup.cpp
+    ui/UiSampleScreen.cpp
+)

@@ -1,0 +1,107 @@
+#include "app/FlowRunner.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Simulation.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace Korvane::App {
+namespace {
+
+// One canvas with a button that writes a label and, one second later, nothing more.
+class FlowRunnerTest : public ::testing::Test {
+protected:
+    platform::Simulation sim;
+    platform::UiSystem ui{sim.engine()};
+    FlowRunner runner{ui, [this] { sim.Step(); }};
+    platform::Text* label = nullptr;
+    int clicks = 0;
+
+    void SetUp() override {
+        auto* canvas = platform::GameObject::Create("Home")->AddComponent<platform::Canvas>();
+        platform::GameObject* button =
+            platform::GameObject::Create("Go", &canvas->gameObject().transform());
+        auto* rect = button->AddComponent<platform::RectTransform>();
+        rect->sizeDelta = {200, 100};
+        button->AddComponent<platform::Image>();
+        button->AddComponent<platform::Button>()->onClick.Subscribe([this] {
+            ++clicks;
+            if (clicks > 1) throw std::out_of_range("screen LoginScreen is not in the list");
+            label->SetText("GONE");
+        });
+        platform::GameObject* text =
+            platform::GameObject::Create("Label", &canvas->gameObject().transform());
+        text->AddComponent<platform::RectTransform>()->anchoredPosition = {0, 300};
+        label = text->AddComponent<platform::Text>();
+        label->SetText("HERE");
+        sim.Step();
+    }
+
+    platform::Outcome<void> RunYaml(const char* yaml) {
+        auto flow = ParseFlow(yaml, "t.yaml");
+        EXPECT_TRUE(flow) << flow.Error();
+        return flow ? runner.Run(flow.Value()) : platform::Outcome<void>::Failure(flow.Error());
+    }
+};
+
+TEST_F(FlowRunnerTest, TapsReadsAndWaitsInSimulatedTime) {
+    auto result = RunYaml(R"(steps:
+  - expectText: {path: Home/Label, text: HERE}
+  - tap: Home/Go
+  - waitFor: {text: GONE, timeout: 1}
+  - expectText: {path: Home/Label, text: GONE}
+  - wait: 2
+  - screenshot: after
+)");
+    ASSERT_TRUE(result) << result.Error();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GE(sim.engine().time.unscaledTime, 2.0);
+    EXPECT_EQ(runner.screenshots(), std::vector<std::string>{"after"});
+}
+
+TEST_F(FlowRunnerTest, TapOnAMissingElementNamesFileLineAndPath) {
+    auto result = RunYaml("steps:\n  - expectShown: Home\n  - tap: Home/Stop\n");
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.Error().find("t.yaml:3: tap Home/Stop: not found"), std::string::npos)
+        << result.Error();
+}
+
+TEST_F(FlowRunnerTest, FailedExpectationsSayWhatWasFound) {
+    auto text = RunYaml("steps:\n  - expectText: {path: Home/Label, text: THERE}\n");
+    ASSERT_FALSE(text);
+    EXPECT_NE(text.Error().find("found \"HERE\""), std::string::npos) << text.Error();
+
+    auto hidden = RunYaml("steps:\n  - expectNotShown: Home\n");
+    ASSERT_FALSE(hidden);
+    EXPECT_NE(hidden.Error().find("t.yaml:2: expectNotShown Home: is shown"), std::string::npos)
+        << hidden.Error();
+}
+
+TEST_F(FlowRunnerTest, AnErrorRaisedByAHandlerFailsTheStep) {
+    auto result = RunYaml("steps:\n  - tap: Home/Go\n  - tap: Home/Go\n  - back\n");
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.Error().find("t.yaml:3: step failed with an error: screen LoginScreen"),
+              std::string::npos)
+        << result.Error();
+}
+
+TEST_F(FlowRunnerTest, WaitForGivesUpAfterItsTimeOut) {
+    const double start = sim.engine().time.unscaledTime;
+    auto result = RunYaml("steps:\n  - waitFor: {screen: Settings, timeout: 0.5}\n");
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.Error().find("waitFor Settings: not shown within 0.5 s; shown: Home"),
+              std::string::npos)
+        << result.Error();
+    EXPECT_NEAR(sim.engine().time.unscaledTime - start, 0.5, 0.05);
+}
+
+}  // namespace
+}  // namespace Korvane::App
