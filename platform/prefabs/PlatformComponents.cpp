@@ -8,6 +8,13 @@ KV_LINK_COMPONENT(BoxCollider);
 KV_LINK_COMPONENT(MeshCollider);
 KV_LINK_COMPONENT(Rigidbody);
 
+// vehicles
+KV_LINK_COMPONENT(AutoDriver);
+KV_LINK_COMPONENT(BikeController);
+KV_LINK_COMPONENT(BikeFollowCamera);
+KV_LINK_COMPONENT(CarController);
+KV_LINK_COMPONENT(VehicleFollowCamera);
+
 // widgets
 KV_LINK_COMPONENT(Button);
 KV_LINK_COMPONENT(Canvas);

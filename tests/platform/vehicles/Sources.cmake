@@ -1,0 +1,6 @@
+list(APPEND KORVANE_PLATFORM_TEST_SOURCES
+    vehicles/BikeControllerTest.cpp
+    vehicles/CarControllerTest.cpp
+    vehicles/FollowCameraTest.cpp
+    vehicles/VehicleTemplateTest.cpp
+)
