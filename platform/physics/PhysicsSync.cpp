@@ -132,8 +132,8 @@ void PhysicsSystem::ApplyRigidSettings(PhysicsBody& body) {
             body.pose.position = pose.position;
             body.pose.rotation = pose.rotation;
         } else if (!body.kinematic) {
-            body.writtenLocalPosition = rb.transform().localPosition;
-            body.writtenLocalRotation = rb.transform().localRotation;
+            // The written pose stays as it was: a Transform moved since the last write still
+            // teleports the body in SyncRigid, also when the mass changed in the same frame.
             o.setLinearVelocity(o.getLinearVelocity() * linear);
             o.setAngularVelocity(o.getAngularVelocity() * angular);
         }

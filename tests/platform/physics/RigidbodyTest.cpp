@@ -109,6 +109,17 @@ TEST_F(RigidbodyTest, SettingTheTransformTeleportsADynamicBodyAndKeepsItsVelocit
     EXPECT_NEAR(box->position().x, 100, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, AMoveMadeTogetherWithAMassChangeIsKept) {
+    Physics::SetGravity({0, 0, 0});
+    Rigidbody* box = DynamicBox("Box", {0, 0, 0});
+    sim.Step();
+    box->transform().SetPosition({50, 0, 0});
+    box->mass = 800;  // re-applied on the next sync, together with the move
+    sim.Step();
+    EXPECT_NEAR(box->transform().position().x, 50, 1e-5f);
+    EXPECT_NEAR(box->position().x, 50, 1e-5f);
+}
+
 TEST_F(RigidbodyTest, AKinematicBodyMovedByMovePositionPushesADynamicOne) {
     Physics::SetGravity({0, 0, 0});
     Rigidbody* pusher = DynamicBox("Pusher", {0, 0, 0});
