@@ -3,5 +3,6 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
 )
 list(APPEND KORVANE_GAME_TEST_SOURCES
     track/BlockGeneratorTest.cpp
+    track/GeneratedRoadDriveTest.cpp
     track/ThemeLoaderTest.cpp
 )
