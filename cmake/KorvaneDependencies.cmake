@@ -25,3 +25,7 @@ if(NOT TARGET Korvane::Bullet)
         INTERFACE_INCLUDE_DIRECTORIES "${BULLET_INCLUDE_DIRS}"
         INTERFACE_LINK_LIBRARIES "${BULLET_LIBRARIES}")
 endif()
+# The room client: WebSocket and HTTP by Boost.Beast (header-only, with Boost.System's headers)
+# and payloads by msgpack-cxx (header-only; its target is msgpackc-cxx).
+find_package(Boost REQUIRED)
+find_package(msgpack REQUIRED CONFIG)

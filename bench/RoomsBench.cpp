@@ -1,0 +1,193 @@
+// Round trip through a race room of the real service for the C++ room client: A sends, the room
+// relays to B, B answers at once from its callback, the room relays to A. 10,000 sequential
+// messages each for events (msgpack) and for the state stream (100 raw bytes), with p50 and p99.
+// In the same run colyseus.js does the same (rooms/bench/roundtrip.mjs), so the two compare.
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/rooms/ColyseusBackend.h"
+#include "platform/rooms/RoomClient.h"
+#include "tests/platform/rooms/RoomServiceProcess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+constexpr int ROUND_TRIPS = 10000;
+
+struct Percentiles {
+    double p50 = 0, p90 = 0, p99 = 0, max = 0;  ///< ms
+};
+
+Percentiles Summarise(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    const auto at = [&](double q) {
+        return samples[std::min(samples.size() - 1,
+                                static_cast<size_t>(q * static_cast<double>(samples.size())))];
+    };
+    return {at(0.5), at(0.9), at(0.99), samples.back()};
+}
+
+// Two clients in one room, on one engine ticked as fast as it goes.
+class Pair {
+public:
+    explicit Pair(uint16_t port) {
+        ColyseusBackend::Settings settings;
+        settings.port = port;
+        a = std::make_unique<RoomClient>(engine, std::make_unique<ColyseusBackend>(settings));
+        b = std::make_unique<RoomClient>(engine, std::make_unique<ColyseusBackend>(settings));
+        for (RoomClient* c : {a.get(), b.get()}) {
+            c->appVersion = "bench";
+            c->Connect();
+        }
+        Until([&] { return a->IsConnectedAndReady() && b->IsConnectedAndReady(); });
+        RoomOptions options;
+        options.maxPlayers = 2;
+        a->CreateRoom(std::nullopt, options);
+        Until([&] { return a->InRoom(); });
+        b->JoinRoom(a->CurrentRoom()->name);
+        Until([&] { return b->InRoom() && a->CurrentRoom()->PlayerCount() == 2; });
+    }
+
+    bool Until(const std::function<bool()>& done, double seconds = 5) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (Clock::now() > end) return false;
+            engine.Tick(0);
+        }
+        return true;
+    }
+    bool Ready() const { return a->InRoom() && b->InRoom(); }
+
+    Engine engine;
+    std::unique_ptr<RoomClient> a;
+    std::unique_ptr<RoomClient> b;
+};
+
+std::unique_ptr<test::RoomServiceProcess> service;
+std::unique_ptr<Pair> pair;
+std::optional<Percentiles> eventFigures;
+std::optional<Percentiles> stateFigures;
+
+template <typename Send>
+std::optional<Percentiles> PingPong(benchmark::State& state, bool& replied, Send send) {
+    std::vector<double> samples;
+    samples.reserve(ROUND_TRIPS);
+    for (auto _ : state) {
+        replied = false;
+        const auto start = Clock::now();
+        send();
+        if (!pair->Until([&] { return replied; }, 2)) {
+            state.SkipWithError("a reply did not come within 2 s");
+            return std::nullopt;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1000);
+    }
+    const Percentiles p = Summarise(samples);
+    state.counters["p50_ms"] = p.p50;
+    state.counters["p99_ms"] = p.p99;
+    return p;
+}
+
+void BM_RoomRoundTripEvent(benchmark::State& state) {
+    if (!pair || !pair->Ready()) return state.SkipWithError("no room");
+    bool replied = false;
+    const SubscriptionId echo =
+        pair->b->eventReceived.Subscribe([](uint8_t code, const RoomValue&, int) {
+            if (code == 1) pair->b->RaiseEvent(2, int32_t{0});
+        });
+    const SubscriptionId back = pair->a->eventReceived.Subscribe(
+        [&](uint8_t code, const RoomValue&, int) { replied = replied || code == 2; });
+    int32_t sequence = 0;
+    eventFigures = PingPong(state, replied, [&] { pair->a->RaiseEvent(1, sequence++); });
+    pair->b->eventReceived.Unsubscribe(echo);
+    pair->a->eventReceived.Unsubscribe(back);
+}
+BENCHMARK(BM_RoomRoundTripEvent)
+    ->Iterations(ROUND_TRIPS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_RoomRoundTripState(benchmark::State& state) {
+    if (!pair || !pair->Ready()) return state.SkipWithError("no room");
+    const auto viewA = pair->a->Instantiate("Bike", nullptr);
+    const auto viewB = pair->b->Instantiate("Bike", nullptr);
+    if (!pair->Until([&] {
+            return pair->a->CurrentRoom()->objects.size() == 2 &&
+                   pair->b->CurrentRoom()->objects.size() == 2;
+        }))
+        return state.SkipWithError("objects not instantiated");
+    const std::vector<uint8_t> payload(100, 0x5a);
+    bool replied = false;
+    const SubscriptionId echo = pair->b->stateReceived.Subscribe(
+        [&](int, std::span<const uint8_t>) { pair->b->SendState(*viewB, payload); });
+    const SubscriptionId back =
+        pair->a->stateReceived.Subscribe([&](int, std::span<const uint8_t>) { replied = true; });
+    stateFigures = PingPong(state, replied, [&] { pair->a->SendState(*viewA, payload); });
+    pair->b->stateReceived.Unsubscribe(echo);
+    pair->a->stateReceived.Unsubscribe(back);
+}
+BENCHMARK(BM_RoomRoundTripState)
+    ->Iterations(ROUND_TRIPS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void Print(const char* what, const std::optional<Percentiles>& p) {
+    if (!p) return std::printf("C++ %s: no figures\n", what), void();
+    std::printf(
+        "C++ RoomClient, %s, %d round trips: p50 %.3f ms, p90 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+        what, ROUND_TRIPS, p->p50, p->p90, p->p99, p->max);
+}
+
+// colyseus.js through the same kind of room, measured by the service's own benchmark script.
+void RunJavaScriptBench() {
+    const auto script = test::RoomServiceProcess::RoomsDir() / "bench" / "roundtrip.mjs";
+    auto child = test::ChildProcess::Spawn({"node", script.string(), std::to_string(ROUND_TRIPS)});
+    if (!child) return std::printf("colyseus.js: node did not start\n"), void();
+    for (int lines = 0; lines < 2;) {
+        auto line = child->ReadLine(std::chrono::seconds(120));
+        if (!line) break;
+        std::printf("colyseus.js, %s\n", line->c_str());
+        ++lines;
+    }
+    // The script stops its own service on the way out; a signal would leave that orphaned.
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!child->Exited() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    child->Stop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Log::SetNormalEnabled(false);
+    service = test::RoomServiceProcess::Start();
+    if (!service) {
+        std::printf(
+            "bench_rooms: skipped, the room service did not start (node, npm ci in rooms/)\n");
+        return 0;
+    }
+    pair = std::make_unique<Pair>(service->Port());
+    benchmark::RunSpecifiedBenchmarks();
+    pair.reset();
+    service->Stop();
+    Print("events (msgpack)", eventFigures);
+    Print("state stream (100 B raw)", stateFigures);
+    RunJavaScriptBench();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,19 @@
+list(APPEND KORVANE_PLATFORM_SOURCES
+    rooms/ClientState.cpp
+    rooms/ColyseusBackend.cpp
+    rooms/ColyseusHttp.cpp
+    rooms/ColyseusMatchmaking.cpp
+    rooms/ColyseusSocket.cpp
+    rooms/LoopbackBackend.cpp
+    rooms/LoopbackRoom.cpp
+    rooms/LoopbackService.cpp
+    rooms/MsgpackReader.cpp
+    rooms/Room.cpp
+    rooms/RoomClient.cpp
+    rooms/RoomClientDispatch.cpp
+    rooms/RoomCodec.cpp
+    rooms/RoomMessages.cpp
+    rooms/RoomOptions.cpp
+    rooms/RoomValue.cpp
+    rooms/ServerClock.cpp
+)

@@ -1,0 +1,9 @@
+list(APPEND KORVANE_PLATFORM_TEST_SOURCES
+    rooms/ColyseusBackendTest.cpp
+    rooms/ColyseusMatchmakingTest.cpp
+    rooms/RoomClientTest.cpp
+    rooms/RoomCodecTest.cpp
+    rooms/RoomContractTest.cpp
+    rooms/RoomsMixedTest.cpp
+    rooms/ServerClockTest.cpp
+)
