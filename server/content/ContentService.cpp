@@ -15,7 +15,7 @@ void ContentService::Register(ApiRouter& router) {
 ApiReply ContentService::Faqs(const ApiRequest& form) {
     const nlohmann::json faqs = ctx.config.content.value("faqs", nlohmann::json::array());
     Paging paging;
-    paging.page = form.OptionalInteger("page", 1, 1'000'000, 1);
+    paging.page = form.Page();
     paging.pageSize = ctx.config.historyPageSize;
     paging.total = static_cast<std::int64_t>(faqs.size());
     nlohmann::json records = nlohmann::json::array();

@@ -26,6 +26,8 @@ public:
     /// A required decimal integer within [min, max].
     std::int64_t Integer(std::string_view name, std::int64_t min, std::int64_t max) const;
     /// An optional decimal integer within [min, max]; `fallback` when absent or empty.
+    /// The list page a paged request asks for: 1 when absent, at most 1,000,000.
+    std::int64_t Page() const { return OptionalInteger("page", 1, 1'000'000, 1); }
     std::int64_t OptionalInteger(std::string_view name, std::int64_t min, std::int64_t max,
                                  std::int64_t fallback) const;
     bool Has(std::string_view name) const;

@@ -87,7 +87,7 @@ ApiReply LeaderboardService::Leaderboard(const ApiRequest& form, const Caller& c
     const std::string filter = RequireFilter(form);
     form.OptionalInteger("prev_rank", 0, INT32_MAX, 0);  // ranks follow from the page
     Paging paging;
-    paging.page = form.OptionalInteger("page", 1, 1'000'000, 1);
+    paging.page = form.Page();
     paging.pageSize = form.OptionalInteger("page_size", 1, 100, 10);
     const std::int64_t since =
         PeriodStart(filter, ctx.clock.Now(), ctx.config.timezoneOffsetMinutes);
@@ -190,7 +190,7 @@ ApiReply LeaderboardService::Milestones() {
 
 ApiReply LeaderboardService::ReferralHistory(const ApiRequest& form, const Caller& caller) {
     Paging paging;
-    paging.page = form.OptionalInteger("page", 1, 1'000'000, 1);
+    paging.page = form.Page();
     paging.pageSize = ctx.config.historyPageSize;
     Transaction tx(ctx.db);
     Database& db = tx.Db();

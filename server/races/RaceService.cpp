@@ -275,7 +275,7 @@ ApiReply RaceService::EndRace(const ApiRequest& form, const Caller& caller) {
 
 ApiReply RaceService::History(const ApiRequest& form, const Caller& caller) {
     Paging paging;
-    paging.page = form.OptionalInteger("page", 1, 1'000'000, 1);
+    paging.page = form.Page();
     paging.pageSize = ctx.config.historyPageSize;
     Transaction tx(ctx.db);
     Database& db = tx.Db();
