@@ -29,3 +29,20 @@ endif()
 # and payloads by msgpack-cxx (header-only; its target is msgpackc-cxx).
 find_package(Boost REQUIRED)
 find_package(msgpack REQUIRED CONFIG)
+# HTTPS client: libcurl's multi interface with OpenSSL underneath.
+find_package(CURL REQUIRED)
+# Window, input, text, pictures, audio and OpenGL 3.3 for the renderer. No version is passed to
+# SDL2_image: Debian's version file for it is broken.
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+if(NOT TARGET PkgConfig::SDL2_MIXER)
+    pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET GLOBAL SDL2_mixer)
+endif()
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+# Asset packs are zip files. libzip's CMake config names its command-line tools, which Debian
+# ships in another package, so the config fails; pkg-config has the library alone.
+if(NOT TARGET PkgConfig::LIBZIP)
+    pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET GLOBAL libzip)
+endif()
