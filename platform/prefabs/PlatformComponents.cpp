@@ -8,6 +8,10 @@ KV_LINK_COMPONENT(BoxCollider);
 KV_LINK_COMPONENT(MeshCollider);
 KV_LINK_COMPONENT(Rigidbody);
 
+// render
+KV_LINK_COMPONENT(Camera);
+KV_LINK_COMPONENT(MeshRenderer);
+
 // vehicles
 KV_LINK_COMPONENT(AutoDriver);
 KV_LINK_COMPONENT(BikeController);

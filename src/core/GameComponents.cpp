@@ -39,7 +39,6 @@ KV_LINK_COMPONENT(DynamicObjectRotation);
 KV_LINK_COMPONENT(Block);
 KV_LINK_COMPONENT(BlockGenerator);
 KV_LINK_COMPONENT(BlockVariant);
-KV_LINK_COMPONENT(MeshPrimitive);
 KV_LINK_COMPONENT(ThemeLoader);
 
 void Korvane::RegisterGameComponents() {

@@ -5,7 +5,6 @@ list(APPEND KORVANE_GAME_SOURCES
     track/Block.cpp
     track/BlockGenerator.cpp
     track/BlockVariant.cpp
-    track/MeshPrimitive.cpp
     track/ThemeLoader.cpp
     track/TrackLayers.cpp
 )

@@ -1,0 +1,40 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/prefabs/ComponentRegistry.h"
+#include "platform/render/Material.h"
+
+namespace platform {
+
+Material* MeshRenderer::material() {
+    if (materialName.empty()) return nullptr;
+    if (!loaded || loadedName != materialName) {
+        loaded = MaterialLibrary::Load(materialName);
+        loadedName = materialName;
+    }
+    return loaded;
+}
+
+Bounds MeshRenderer::bounds() const {
+    const Transform& t = gameObject().transform();
+    const Vector3 half = size * 0.5f;
+    Bounds box{t.TransformPoint(center), t.TransformPoint(center)};
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner{center.x + ((i & 1) ? half.x : -half.x),
+                             center.y + ((i & 2) ? half.y : -half.y),
+                             center.z + ((i & 4) ? half.z : -half.z)};
+        box.Encapsulate(t.TransformPoint(corner));
+    }
+    return box;
+}
+
+}  // namespace platform
+
+KV_REGISTER_COMPONENT_AS(platform::MeshRenderer, MeshRenderer,
+                         f.Field("shape", &platform::MeshRenderer::shape),
+                         f.Field("size", &platform::MeshRenderer::size),
+                         f.Field("center", &platform::MeshRenderer::center),
+                         f.Field("color", &platform::MeshRenderer::color),
+                         f.Field("material", &platform::MeshRenderer::materialName),
+                         f.Field("picture", &platform::MeshRenderer::picture));

@@ -1,0 +1,20 @@
+#pragma once
+// The mesh primitives the renderer draws for content built without models.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+/// Box: a cuboid of the given size. Plane: the xz face of it (y size ignored). Cylinder: axis y.
+/// Wedge: a ramp rising along +z from the bottom face to the top at the far end.
+enum class PrimitiveShape : uint8_t { Box = 0, Plane = 1, Cylinder = 2, Wedge = 3 };
+
+inline constexpr std::array<std::string_view, 4> PRIMITIVE_SHAPE_NAMES{"Box", "Plane", "Cylinder",
+                                                                       "Wedge"};
+
+constexpr const auto& PrefabEnumNames(PrimitiveShape) {
+    return PRIMITIVE_SHAPE_NAMES;
+}
+
+}  // namespace platform

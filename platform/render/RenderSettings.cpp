@@ -1,0 +1,14 @@
+#include "platform/render/RenderSettings.h"
+
+namespace platform {
+
+RenderSettings& RenderSettings::Current() {
+    static RenderSettings settings;
+    return settings;
+}
+
+void RenderSettings::Reset() {
+    Current() = RenderSettings{};
+}
+
+}  // namespace platform
