@@ -1,7 +1,8 @@
 // The road generator on the City theme: blocks placed per second (each a template of some
 // thirty objects with their colliders) beside instantiating the same variant directly; and a
 // whole frame of a race scene with two vehicles driving at race speed over a road that the
-// generator extends and trims, beside the same frame with the generator stopped.
+// generator extends and trims, beside the same frame with the generator stopped; and a frame in
+// which the verge's chunk controller moves a chunk ahead, beside a frame in which it moves none.
 #include "core/GameComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameProfiler.h"
@@ -10,7 +11,9 @@
 #include "platform/prefabs/Instantiate.h"
 #include "platform/prefabs/PlatformComponents.h"
 #include "platform/prefabs/PrefabLibrary.h"
+#include "platform/render/Camera.h"
 #include "track/BlockGenerator.h"
+#include "track/ChunkController.h"
 #include "track/TrackLayers.h"
 
 #include <benchmark/benchmark.h>
@@ -132,6 +135,48 @@ void BM_RaceFrameWithTwoVehicles(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "generator running" : "baseline: generator stopped");
 }
 BENCHMARK(BM_RaceFrameWithTwoVehicles)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+constexpr const char* CITY_VERGE = "themes/City/CityVergeChunk.json";
+constexpr float VERGE_LENGTH = 30;  ///< units along z of one verge chunk
+constexpr int VERGE_CHUNKS = 8;
+
+/// range(0): 1 moves the camera one chunk length a frame, so every frame recycles a chunk; 0
+/// moves it by a hair, so none does.
+void BM_ChunkRecycleFrame(benchmark::State& state) {
+    Scene scene;
+    auto* verge = GameObject::Create(*scene.engine, scene.engine->scenes.ActiveScene(), "Verge");
+    for (int i = 0; i < VERGE_CHUNKS; ++i) {
+        auto chunk = Instantiate(std::string_view(CITY_VERGE), &verge->transform());
+        if (!chunk) return state.SkipWithError(chunk.Error().c_str());
+        chunk.Value()->transform().localPosition = {0, 0, VERGE_LENGTH * static_cast<float>(i)};
+    }
+    auto* controller = verge->AddComponent<Korvane::ChunkController>();
+    auto* camera = GameObject::Create(*scene.engine, scene.engine->scenes.ActiveScene(), "Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<Camera>();
+    camera->transform().localPosition = {0, 4, 1};
+    scene.engine->Tick(FRAME);  // the chunks start and lay out their rows
+    const float step = state.range(0) ? VERGE_LENGTH : 1e-4f;
+    FrameProfiler& profiler = FrameProfiler::Get();
+    profiler.Reset();
+    profiler.Enable(true);
+    for (auto _ : state) {
+        camera->transform().localPosition.z += step;
+        scene.engine->Tick(FRAME);
+    }
+    profiler.Enable(false);
+    for (const FrameProfiler::Stats& stats : profiler.Report()) {
+        if (stats.name == std::string("ChunkController::OnLateUpdate")) {
+            state.counters["late_mean_us"] = stats.meanMs * 1000;
+            state.counters["late_p99_us"] = stats.p99Ms * 1000;
+        }
+        if (stats.name == std::string("ChunkController::OnUpdate"))
+            state.counters["check_mean_us"] = stats.meanMs * 1000;
+    }
+    state.counters["chunks"] = static_cast<double>(controller->chunks.size());
+    state.SetLabel(state.range(0) ? "one chunk recycled a frame" : "baseline: none recycled");
+}
+BENCHMARK(BM_ChunkRecycleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -20,6 +20,8 @@ public:
     static float EaseInQuad(float t);
     static float EaseOutQuad(float t);
     static float EaseInOutQuad(float t);  ///< smoothstep
+    /// Bounces off the start, then settles at the end with bounces: a falling, landing object.
+    static float EaseInOutBounce(float t);
 
     template <typename T>
     struct Options {

@@ -40,6 +40,21 @@ KV_LINK_COMPONENT(Block);
 KV_LINK_COMPONENT(BlockGenerator);
 KV_LINK_COMPONENT(BlockVariant);
 KV_LINK_COMPONENT(ThemeLoader);
+KV_LINK_COMPONENT(SkyboxConfiguration);
+KV_LINK_COMPONENT(RealtimeReflectionFromCamera);
+KV_LINK_COMPONENT(Chunk);
+KV_LINK_COMPONENT(ChunkController);
+KV_LINK_COMPONENT(ChunkItemController);
+KV_LINK_COMPONENT(ChunkItem);
+KV_LINK_COMPONENT(ChunkElementDataProvider);
+KV_LINK_COMPONENT(DynamicTree);
+KV_LINK_COMPONENT(DynamicTumbleWeed);
+KV_LINK_COMPONENT(Obstacle);
+KV_LINK_COMPONENT(ObstaclesController);
+KV_LINK_COMPONENT(CurveModifier);
+
+// screens
+KV_LINK_COMPONENT(ThemePopup);
 
 void Korvane::RegisterGameComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.

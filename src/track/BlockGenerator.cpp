@@ -31,6 +31,7 @@ void BlockGenerator::StartFiniteGeneration(int randomSeed, int tracklengthInBloc
 
 void BlockGenerator::SetUp(int randomSeed) {
     seedFactory = std::make_unique<SeedFactory>(randomSeed);
+    raceSeed = randomSeed;
     canGenerate = false;
     // Hierarchy order is the same on every client, which keeps the rotation of kinds in step.
     for (Block* kind : gameObject().GetComponentsInChildren<Block>()) {

@@ -26,6 +26,9 @@ public:
     /// The factory of the generation under way, shared by every generator; replaced at every
     /// start.
     static inline std::unique_ptr<SeedFactory> seedFactory;
+    /// The seed of the generation under way: scenery that must look the same to both players
+    /// (obstacles that collide) seeds its own draws from it.
+    static inline int raceSeed = 0;
 
     bool deletePreviousBlocks = false;
     bool isEndlessTrack = true;  ///< overwritten by the start operations

@@ -6,3 +6,8 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     track/GeneratedRoadDriveTest.cpp
     track/ThemeLoaderTest.cpp
 )
+list(APPEND KORVANE_GAME_TEST_SOURCES
+    track/ChunkTest.cpp
+    track/DynamicSceneryTest.cpp
+    track/ThemeSceneryTest.cpp
+)
