@@ -1,8 +1,9 @@
 #pragma once
-// HTTP(S) on one curl multi handle polled by the frame loop. Any number of requests may be in
-// flight; there is no queue. Each completes on the main thread, during the engine's input
-// phase, into its own future or callback. While any request is in flight the process's
-// NetworkActivity counter is held, so the fast clock follows the wall clock.
+// HTTP(S) on one curl multi handle, driven by the client's own I/O thread so that TLS handshakes
+// never cost the frame. Any number of requests may be in flight; there is no queue. Each
+// completes on the main thread, during the engine's input phase, into its own future or
+// callback. While any request is in flight the process's NetworkActivity counter is held, so
+// the fast clock follows the wall clock.
 #include "platform/engine/Engine.h"
 #include "platform/engine/Future.h"
 #include "platform/http/HttpTypes.h"
@@ -34,8 +35,13 @@ public:
     void Cancel(RequestId id);
 
     int InFlight() const;
-    /// Drives transfers and delivers completions; the engine hook calls it every frame.
+    /// Delivers what the transport finished (progress, then completions); the engine hook
+    /// calls it every frame. The transfers themselves run on the client's I/O thread, so a
+    /// poll costs the main thread only the callbacks it delivers.
     void Poll();
+    /// For tests and tools that drive frames themselves: blocks until a completion is ready
+    /// for the next Poll or `maxSeconds` pass; returns whether one is ready.
+    bool WaitForCompletion(double maxSeconds);
 
 private:
     struct Impl;

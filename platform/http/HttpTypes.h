@@ -61,6 +61,7 @@ struct HttpResponse {
     std::string statusLine;    ///< "HTTP/1.1 500 Internal Server Error"
     std::string body;          ///< empty when downloadPath was used
     std::string error;         ///< transport error, or the status line for status >= 400
+    std::string detail;        ///< the transport's longer message for a failure, for logs
 
     /// Transport succeeded and the status is below 400.
     bool Succeeded() const { return transportOk && statusCode < 400; }

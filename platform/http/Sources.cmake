@@ -1,4 +1,5 @@
 list(APPEND KORVANE_PLATFORM_SOURCES
     http/HttpClient.cpp
+    http/HttpTransfer.cpp
     http/HttpTypes.cpp
 )
