@@ -1,2 +1,3 @@
 list(APPEND KORVANE_PLATFORM_SOURCES
+    sdk/AnalyticsLayer.cpp
 )

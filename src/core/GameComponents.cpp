@@ -56,6 +56,10 @@ KV_LINK_COMPONENT(CurveModifier);
 // screens
 KV_LINK_COMPONENT(ThemePopup);
 
+// server client and analytics
+KV_LINK_COMPONENT(APIManager);
+KV_LINK_COMPONENT(AnalyticsTracker);
+
 void Korvane::RegisterGameComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.
 }

@@ -1,2 +1,3 @@
 list(APPEND KORVANE_GAME_SOURCES
+    integrations/AnalyticsTracker.cpp
 )

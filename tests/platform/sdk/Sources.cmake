@@ -1,2 +1,3 @@
 list(APPEND KORVANE_PLATFORM_TEST_SOURCES
+    sdk/AnalyticsLayerTest.cpp
 )

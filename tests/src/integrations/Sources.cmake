@@ -1,2 +1,3 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
+    integrations/AnalyticsTrackerTest.cpp
 )
