@@ -60,6 +60,11 @@ KV_LINK_COMPONENT(ThemePopup);
 KV_LINK_COMPONENT(APIManager);
 KV_LINK_COMPONENT(AnalyticsTracker);
 
+// content
+KV_LINK_COMPONENT(AssetBundlePreLoader);
+KV_LINK_COMPONENT(AssetBundleGhostDownloader);
+KV_LINK_COMPONENT(AssetBundleDownloadScreen);
+
 void Korvane::RegisterGameComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.
 }

@@ -1,3 +1,4 @@
 list(APPEND KORVANE_GAME_SOURCES
+    screens/AssetBundleDownloadScreen.cpp
     screens/ThemePopup.cpp
 )

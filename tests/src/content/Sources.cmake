@@ -1,2 +1,6 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
+    content/AssetBundleDownloadChainTest.cpp
+    content/AssetBundleDownloadIntegration.cpp
+    content/AssetBundleDownloadScreenTest.cpp
+    content/ContentLoaderTest.cpp
 )
