@@ -27,7 +27,20 @@ std::optional<std::string> CheckExpected(const RoomProperties& expected) {
     return std::nullopt;
 }
 
+RoomClient*& Installed() {
+    static RoomClient* installed = nullptr;
+    return installed;
+}
+
 }  // namespace
+
+RoomClient* RoomClient::Current() {
+    return Installed();
+}
+
+void RoomClient::SetCurrent(RoomClient* client) {
+    Installed() = client;
+}
 
 RoomClient::RoomClient(Engine& e, std::unique_ptr<RoomBackend> b)
     : engine(e), backend(std::move(b)) {
@@ -37,6 +50,8 @@ RoomClient::RoomClient(Engine& e, std::unique_ptr<RoomBackend> b)
 }
 
 RoomClient::~RoomClient() {
+    destroying.Raise();
+    if (Installed() == this) Installed() = nullptr;
     engine.RemoveHook(inputHook);
     engine.RemoveHook(frameEndHook);
     backend->Disconnect();

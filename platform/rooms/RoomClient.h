@@ -44,6 +44,11 @@ public:
     RoomClient(const RoomClient&) = delete;
     RoomClient& operator=(const RoomClient&) = delete;
 
+    /// The program's client, which the game's long-lived services use; nullptr until one is
+    /// installed. A client that is destroyed while installed uninstalls itself. Main thread.
+    static RoomClient* Current();
+    static void SetCurrent(RoomClient* client);
+
     // ---- settings ----
     std::string appVersion = "1.0";         ///< clients of different versions never meet
     bool automaticallySyncScene = false;    ///< load the scene the room's master loads
@@ -176,6 +181,8 @@ public:
     Event<> serializationTick;  ///< time to send state, serializationRate times a second
     Event<int, int, const std::string&> requestFailed;  ///< code, request type, message
     Event<DisconnectCause> disconnected;
+    /// Raised first thing in the destructor, so listeners that outlive the client let go.
+    Event<> destroying;
 
 private:
     enum class JoinKind { None, Random, Create, ByName };

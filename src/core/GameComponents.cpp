@@ -60,6 +60,10 @@ KV_LINK_COMPONENT(ThemePopup);
 KV_LINK_COMPONENT(APIManager);
 KV_LINK_COMPONENT(AnalyticsTracker);
 
+// multiplayer
+KV_LINK_COMPONENT(MultiplayerManager);
+KV_LINK_COMPONENT(DisconnectsRecovery);
+
 // content
 KV_LINK_COMPONENT(AssetBundlePreLoader);
 KV_LINK_COMPONENT(AssetBundleGhostDownloader);

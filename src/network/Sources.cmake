@@ -1,2 +1,9 @@
 list(APPEND KORVANE_GAME_SOURCES
+    network/BikeNetworkState.cpp
+    network/DisconnectsRecovery.cpp
+    network/GameCountdownTimerExtensions.cpp
+    network/GameManagerExtensions.cpp
+    network/MultiplayerManager.cpp
+    network/RaceCountdownTimerExtensions.cpp
+    network/RoomPropertyTypes.cpp
 )

@@ -1,2 +1,6 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
+    network/DisconnectsRecoveryTest.cpp
+    network/MultiplayerManagerTest.cpp
+    network/RecoveryIntegrationTest.cpp
+    network/RoomVocabularyTest.cpp
 )

@@ -1,0 +1,177 @@
+#include "network/DisconnectsRecovery.h"
+
+#include "core/GameConstants.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SingleInstance.h"
+#include "platform/prefabs/ComponentRegistry.h"
+#include "platform/rooms/RoomClient.h"
+
+#include <algorithm>
+
+namespace Korvane {
+
+using platform::ClientState;
+using platform::DisconnectCause;
+using platform::Log;
+using platform::RoomClient;
+
+DisconnectsRecovery::Recovery DisconnectsRecovery::Choose(const platform::Room* lost,
+                                                          int localActor, bool skipRejoinChecks,
+                                                          bool persistenceEnabled,
+                                                          int minTimeRequiredToRejoin) {
+    if (skipRejoinChecks) return Recovery::ReconnectAndRejoin;
+    if (!lost) return Recovery::Reconnect;
+    if (lost->playerTtl >= 0 && lost->playerTtl <= minTimeRequiredToRejoin)
+        return Recovery::Reconnect;
+    const bool othersInactive =
+        std::all_of(lost->players.begin(), lost->players.end(), [&](const auto& entry) {
+            return entry.first == localActor || entry.second.isLocal || entry.second.isInactive;
+        });
+    if (othersInactive && lost->emptyRoomTtl <= minTimeRequiredToRejoin && !persistenceEnabled)
+        return Recovery::Reconnect;
+    return Recovery::ReconnectAndRejoin;
+}
+
+// ---- noticing a drop ----
+
+void DisconnectsRecovery::OnStateChanged(ClientState from, ClientState to) {
+    if (to != ClientState::Disconnected) return;
+    const RoomClient* client = room.Client();
+    Log::Info("OnStateChanged from {} to {}, PeerState={}", platform::ToString(from),
+              platform::ToString(to),
+              platform::ToString(client ? client->State() : ClientState::Disconnected));
+    pendingAction = true;
+}
+
+void DisconnectsRecovery::OnDisconnected(DisconnectCause cause) {
+    lastRoomRejoinCalled = false;
+    if (rejoinCalled) {
+        Log::Error("Rejoin failed, client disconnected");
+        rejoinCalled = false;
+        return;
+    }
+    if (reconnectCalled) {
+        Log::Error("Reconnect failed, client disconnected");
+        reconnectCalled = false;
+        return;
+    }
+    const RoomClient* client = room.Client();
+    lastDisconnectCause = cause;
+    // During this callback the client still holds the room it just lost.
+    wasInRoom = client && client->CurrentRoom() != nullptr;
+    if (client && client->State() == ClientState::Disconnected) pendingAction = true;
+}
+
+void DisconnectsRecovery::OnUpdate() {
+    if (!IsInstance()) return;
+    if (RoomClient* client = RoomClient::Current(); client != room.Client()) {
+        if (client)
+            Listen(*client);
+        else
+            room.Clear();
+    }
+    if (!pendingAction) return;
+    pendingAction = false;
+    HandleDisconnect();
+}
+
+// ---- handling it ----
+
+void DisconnectsRecovery::HandleDisconnect() {
+    RoomClient* client = room.Client();
+    if (!client) return;
+    if (client->LastDisconnectCause() == DisconnectCause::DisconnectByClientLogic) {
+        // Disconnect() was asked for: undoing it would make it impossible to go offline.
+        Log::Info("Disconnected by the client: nothing to recover");
+    } else if (wasInRoom) {
+        CheckAndRejoin();
+    } else {
+        reconnectCalled = client->Reconnect();
+    }
+    lastDisconnectCause = DisconnectCause::None;
+    wasInRoom = false;
+}
+
+void DisconnectsRecovery::CheckAndRejoin() {
+    RoomClient& client = *room.Client();
+    const platform::Room* lost = client.LastRoom();
+    int localActor = 0;
+    if (lost)
+        for (const auto& [actor, player] : lost->players)
+            if (player.isLocal) localActor = actor;
+    if (Choose(lost, localActor, skipRejoinChecks, persistenceEnabled, minTimeRequiredToRejoin) ==
+        Recovery::Reconnect)
+        reconnectCalled = client.Reconnect();
+    else
+        rejoinCalled = client.ReconnectAndRejoin();
+}
+
+// ---- completion ----
+
+void DisconnectsRecovery::OnConnectedToMaster() {
+    if (!reconnectCalled) return;
+    Log::Info("Reconnect successful");
+    OnReconnection.Raise();
+    reconnectCalled = false;
+    RoomClient* client = room.Client();
+    if (!client) return;  // a listener of OnReconnection uninstalled the client
+    if (client->RejoinRoom(GameConstants::LastRoomName.Get())) {
+        lastRoomRejoinCalled = true;
+        Log::Info("Rejoin Room");
+    }
+}
+
+void DisconnectsRecovery::OnJoinedRoom() {
+    if (!rejoinCalled && !lastRoomRejoinCalled) return;
+    if (rejoinCalled) Log::Info("Rejoin successful");
+    rejoinCalled = lastRoomRejoinCalled = false;
+    OnRejoinRoomSuccess.Raise();
+}
+
+void DisconnectsRecovery::OnJoinRoomFailed(int code, const std::string& message) {
+    lastRoomRejoinCalled = false;
+    const bool wasRejoin = rejoinCalled;
+    rejoinCalled = false;
+    if (wasRejoin)
+        Log::Error("Quick rejoin failed with error code: {} & error message: {}", code, message);
+    OnRejoinRoomFailed.Raise();
+}
+
+// ---- lifecycle ----
+
+void DisconnectsRecovery::Listen(RoomClient& client) {
+    room.Attach(&client);
+    room.Add(client.stateChanged,
+             [this](ClientState from, ClientState to) { OnStateChanged(from, to); });
+    room.Add(client.disconnected, [this](DisconnectCause cause) { OnDisconnected(cause); });
+    room.Add(client.connectedToMaster, [this] { OnConnectedToMaster(); });
+    room.Add(client.joinedRoom, [this] { OnJoinedRoom(); });
+    room.Add(client.joinRoomFailed,
+             [this](int code, const std::string& message) { OnJoinRoomFailed(code, message); });
+}
+
+void DisconnectsRecovery::OnCreate() {
+    platform::ClaimSingleInstance(Instance, this);
+}
+
+void DisconnectsRecovery::OnEnable() {
+    if (!IsInstance()) return;
+    if (RoomClient* client = RoomClient::Current()) Listen(*client);
+}
+
+void DisconnectsRecovery::OnDisable() {
+    if (!IsInstance()) return;
+    room.Clear();
+}
+
+void DisconnectsRecovery::OnDestroy() {
+    platform::ReleaseSingleInstance(Instance, this);
+}
+
+}  // namespace Korvane
+
+KV_REGISTER_COMPONENT_AS(
+    Korvane::DisconnectsRecovery, DisconnectsRecovery,
+    f.Field("skipRejoinChecks", &Korvane::DisconnectsRecovery::skipRejoinChecks),
+    f.Field("persistenceEnabled", &Korvane::DisconnectsRecovery::persistenceEnabled),
+    f.Field("minTimeRequiredToRejoin", &Korvane::DisconnectsRecovery::minTimeRequiredToRejoin));
