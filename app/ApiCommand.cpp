@@ -11,7 +11,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <thread>
 
 namespace Korvane::App {
 namespace {
@@ -283,11 +282,11 @@ struct Reply {
 
 /// Ticks until the reply came and the requests it started (a remote log line) are out, or the
 /// wall-clock deadline passed; the transport delivers on the engine's frames.
-bool AwaitReply(platform::Engine& engine, const platform::HttpClient& client, const Reply& reply) {
+bool AwaitReply(platform::Engine& engine, platform::HttpClient& client, const Reply& reply) {
     const auto deadline = std::chrono::steady_clock::now() + DEADLINE;
     while ((!reply.done || client.InFlight() > 0) && std::chrono::steady_clock::now() < deadline) {
         engine.Tick(FRAME_SECONDS);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        client.WaitForCompletion(FRAME_SECONDS);
     }
     return reply.done;
 }

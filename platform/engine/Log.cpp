@@ -15,6 +15,7 @@ struct LogState {
     std::mutex mutex;
     std::vector<std::shared_ptr<LogSink>> sinks;
     std::atomic<bool> console{true};
+    std::atomic<bool> allToStderr{false};
     std::atomic<bool> normal{true};
 };
 
@@ -35,7 +36,7 @@ void Log::Write(LogLevel level, std::string_view line) {
         sinks = state.sinks;
     }
     if (state.console) {
-        std::FILE* out = level == LogLevel::Error ? stderr : stdout;
+        std::FILE* out = level == LogLevel::Error || state.allToStderr ? stderr : stdout;
         std::fprintf(out, "%s%s\n", level == LogLevel::Error ? "error: " : "", clean.c_str());
         std::fflush(out);
     }
@@ -59,6 +60,9 @@ void Log::RemoveSink(LogSink* sink) {
 
 void Log::SetConsoleEnabled(bool enabled) {
     State().console = enabled;
+}
+void Log::SetAllLinesToStderr(bool enabled) {
+    State().allToStderr = enabled;
 }
 void Log::SetNormalEnabled(bool enabled) {
     State().normal = enabled;

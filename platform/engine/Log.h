@@ -36,6 +36,9 @@ public:
     static void RemoveSink(LogSink* sink);
     /// The stderr sink can be muted (tests keep their output readable).
     static void SetConsoleEnabled(bool enabled);
+    /// Normal lines go to stdout unless this is on; a command whose stdout is its result
+    /// (`korvane api`) turns it on.
+    static void SetAllLinesToStderr(bool enabled);
     /// The per-build debug switch: normal lines are dropped while off; errors always pass.
     static void SetNormalEnabled(bool enabled);
     static bool NormalEnabled();

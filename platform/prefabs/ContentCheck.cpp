@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool InTemplateFolder(const std::string& path) {
-    if (path == SceneFiles::INDEX) return false;
+    // The scene list and the UI style sheet are data of their own, not templates.
+    if (path == SceneFiles::INDEX || path == "ui/theme.json") return false;
     const std::string_view top = std::string_view(path).substr(0, path.find('/'));
     return top.size() < path.size() &&
            std::find(ContentCheck::TEMPLATE_FOLDERS.begin(), ContentCheck::TEMPLATE_FOLDERS.end(),

@@ -9,6 +9,7 @@ KV_LINK_COMPONENT(MeshCollider);
 KV_LINK_COMPONENT(Rigidbody);
 
 // render
+KV_LINK_COMPONENT(AudioSource);
 KV_LINK_COMPONENT(Camera);
 KV_LINK_COMPONENT(MeshRenderer);
 

@@ -35,8 +35,11 @@ std::vector<Camera*> Camera::AllEnabled() {
 }
 
 void Camera::RenderToCubemap(CubeRenderTarget& target) {
-    target.pending = true;
     target.origin = transform().position();
+    target.pending = true;
+    auto& requests = CubeRenderTarget::Requests();
+    if (std::find(requests.begin(), requests.end(), &target) == requests.end())
+        requests.push_back(&target);
 }
 
 void Camera::OnEnable() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,15 @@ public:
     Vector3 origin;        ///< where the faces are seen from
     uint64_t updates = 0;  ///< requests served so far
     uint32_t texture = 0;  ///< the renderer's cube texture; 0 when it has none
+
+    CubeRenderTarget() = default;
+    CubeRenderTarget(const CubeRenderTarget& other);
+    CubeRenderTarget& operator=(const CubeRenderTarget& other);
+    /// A target destroyed with a request open leaves the renderer's list.
+    ~CubeRenderTarget();
+
+    /// Targets with a request open, oldest first; the renderer serves and clears them.
+    static std::vector<CubeRenderTarget*>& Requests();
 };
 
 }  // namespace platform

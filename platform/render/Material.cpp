@@ -92,7 +92,8 @@ Material* MaterialLibrary::Load(std::string_view name) {
     std::stringstream text;
     text << in.rdbuf();
     auto json = ParsePrefabJson(text.str());
-    auto material = json ? ReadMaterial(name, json.Value()) : Outcome<Material>::Failure(json.Error());
+    auto material =
+        json ? ReadMaterial(name, json.Value()) : Outcome<Material>::Failure(json.Error());
     if (!material) {
         Log::Error("material {}: {}", name, material.Error());
         return nullptr;

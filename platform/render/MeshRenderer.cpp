@@ -5,7 +5,30 @@
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/render/Material.h"
 
+#include <algorithm>
+
 namespace platform {
+namespace {
+
+std::vector<MeshRenderer*>& Enabled() {
+    static std::vector<MeshRenderer*> renderers;
+    return renderers;
+}
+
+}  // namespace
+
+const std::vector<MeshRenderer*>& MeshRenderer::AllEnabled() {
+    return Enabled();
+}
+
+void MeshRenderer::OnEnable() {
+    Enabled().push_back(this);
+}
+
+void MeshRenderer::OnDisable() {
+    auto& renderers = Enabled();
+    renderers.erase(std::remove(renderers.begin(), renderers.end(), this), renderers.end());
+}
 
 Material* MeshRenderer::material() {
     if (materialName.empty()) return nullptr;

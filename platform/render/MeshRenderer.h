@@ -9,6 +9,7 @@
 #include "platform/render/PrimitiveShape.h"
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,11 @@ public:
     Material* material();
     /// The world-space box around the primitive after the object's transform.
     Bounds bounds() const;
+
+    /// Every enabled renderer whose object is active, in the order they were enabled.
+    static const std::vector<MeshRenderer*>& AllEnabled();
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Material* loaded = nullptr;

@@ -1,6 +1,21 @@
 list(APPEND KORVANE_PLATFORM_SOURCES
+    render/AudioSource.cpp
+    render/AudioSystem.cpp
     render/Camera.cpp
+    render/CubeRenderTarget.cpp
+    render/GlMeshes.cpp
+    render/GlProgram.cpp
+    render/GlRenderer.cpp
+    render/GlScenePainter.cpp
+    render/GlTextCache.cpp
+    render/GlTextureCache.cpp
+    render/GlUiPainter.cpp
     render/Material.cpp
     render/MeshRenderer.cpp
+    render/NullRenderer.cpp
+    render/Renderer.cpp
     render/RenderSettings.cpp
+    render/TextLayout.cpp
+    render/UiTheme.cpp
+    render/WindowInput.cpp
 )

@@ -6,6 +6,8 @@
 #include "platform/engine/Component.h"
 #include "platform/prefabs/FieldTable.h"
 
+#include <string>
+
 namespace platform {
 
 class Graphic : public Component {
@@ -13,6 +15,9 @@ public:
     Color color = Color::White();
     bool raycastTarget = true;    ///< the pointer can hit it
     Color tint = Color::White();  ///< driven by a Selectable's state, not set by templates
+    /// A look of the UI theme (data/ui/theme.json: "panel", "primaryButton", "title") the
+    /// renderer draws it with; empty: its own colour only.
+    std::string style;
 
     /// The colour as drawn, before the canvas groups' alpha.
     Color DrawColor() const {
@@ -23,6 +28,7 @@ public:
     static void Fields(FieldTable<T>& f) {
         f.Field("color", &Graphic::color);
         f.Field("raycastTarget", &Graphic::raycastTarget);
+        f.Field("style", &Graphic::style);
     }
 };
 

@@ -1,0 +1,201 @@
+// A rendered frame at 720x1280 offscreen (SDL's offscreen driver, so it runs with no display):
+// the sample scene's menu screen, and a road of 30 blocks with two vehicles seen by a camera
+// behind them, with sky and fog, under a HUD. Each iteration is one engine frame (layout, the
+// scene, the UI) with glFinish inside the timed region: without it the offscreen driver would
+// return before the GPU (llvmpipe's threads) is done. p50 and p95 are reported as counters,
+// with the CPU count, since llvmpipe scales with cores.
+#include "core/GameComponents.h"
+#include "platform/device/Connectivity.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Simulation.h"
+#include "platform/prefabs/PlatformComponents.h"
+#include "platform/prefabs/SceneFiles.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+
+constexpr int ROAD_BLOCKS = 30;
+constexpr float BLOCK_LENGTH = 20;  ///< metres
+
+void Percentiles(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))];
+    };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["cpus"] = std::thread::hardware_concurrency();
+}
+
+/// Ticks one frame per iteration and times it to the end of the GPU's work.
+void TimeFrames(benchmark::State& state, Simulation& sim, GlRenderer& renderer) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        sim.Step();
+        renderer.Finish();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    Percentiles(state, ms);
+}
+
+std::unique_ptr<GlRenderer> Offscreen(Engine& engine, UiSystem& ui, benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GlRenderer::Options options;
+    options.offscreen = true;
+    auto renderer = std::make_unique<GlRenderer>(engine, ui, options);
+    if (!renderer->ok()) {
+        state.SkipWithError(("no renderer: " + renderer->error()).c_str());
+        return nullptr;
+    }
+    return renderer;
+}
+
+void BM_MenuFrame(benchmark::State& state) {
+    RegisterPlatformComponents();
+    Korvane::RegisterGameComponents();
+    Simulation sim;
+    UiSystem ui(sim.engine());
+    Connectivity network{ServerEndpoint{}};
+    Connectivity::SetCurrent(&network);
+    auto renderer = Offscreen(sim.engine(), ui, state);
+    if (!renderer) return;
+    if (!SceneFiles::Register(sim.engine(), "UiSample")) {
+        state.SkipWithError("the sample scene does not load");
+        return;
+    }
+    sim.engine().scenes.LoadScene("UiSample");
+    sim.Step(3);
+    TimeFrames(state, sim, *renderer);
+    state.counters["uiItems"] = static_cast<double>(ui.drawList().ItemCount());
+    Connectivity::SetCurrent(nullptr);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+MeshRenderer* Part(const std::string& name, Transform* parent, PrimitiveShape shape, Vector3 at,
+                   Vector3 size, Color color) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->transform().localPosition = at;
+    auto* mesh = object->AddComponent<MeshRenderer>();
+    mesh->shape = shape;
+    mesh->size = size;
+    mesh->color = color;
+    return mesh;
+}
+
+GameObject* Vehicle(const std::string& name, Vector3 at, Color body) {
+    GameObject* car = GameObject::Create(name);
+    car->transform().localPosition = at;
+    Part("Body", &car->transform(), PrimitiveShape::Box, {0, 0.6f, 0}, {1.8f, 0.6f, 4.2f}, body);
+    Part("Cabin", &car->transform(), PrimitiveShape::Box, {0, 1.15f, -0.3f}, {1.5f, 0.5f, 2},
+         {0.1f, 0.1f, 0.15f});
+    for (int i = 0; i < 4; ++i) {
+        MeshRenderer* wheel = Part("Wheel", &car->transform(), PrimitiveShape::Cylinder,
+                                   {i % 2 ? 0.95f : -0.95f, 0.35f, i / 2 ? 1.4f : -1.4f},
+                                   {0.7f, 0.3f, 0.7f}, {0.05f, 0.05f, 0.05f});
+        wheel->transform().localRotation = Quaternion::Euler(0, 0, 90);
+    }
+    return car;
+}
+
+/// A race HUD's worth of UI over the road: the timer, the progress bar, rank and pedals.
+void Hud() {
+    GameObject* canvasObject = GameObject::Create("Hud");
+    canvasObject->AddComponent<Canvas>();
+    auto place = [&](const std::string& name, Vector2 center, Vector2 size) {
+        GameObject* object = GameObject::Create(name, &canvasObject->transform());
+        auto* rect = object->AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0, 0};
+        rect->anchoredPosition = center;
+        rect->sizeDelta = size;
+        return object;
+    };
+    auto* timer = place("Timer", {360, 1210}, {300, 80})->AddComponent<Text>();
+    timer->text = "01:58";
+    timer->fontSize = 56;
+    timer->style = "title";
+    timer->alignment = TextAnchor::MiddleCenter;
+    auto* bar = place("Progress", {360, 1140}, {600, 24})->AddComponent<Image>();
+    bar->style = "progress";
+    bar->type = ImageType::Filled;
+    bar->fillAmount = 0.4f;
+    for (int i = 0; i < 2; ++i) {
+        auto* pedal =
+            place(i ? "Gas" : "Brake", {i ? 600.f : 120.f, 140}, {180, 180})->AddComponent<Image>();
+        pedal->style = "secondaryButton";
+    }
+    auto* rank = place("Rank", {120, 1210}, {160, 80})->AddComponent<Text>();
+    rank->text = "<color=#FFC83D>1</color>/2";
+    rank->fontSize = 48;
+    rank->style = "title";
+}
+
+void BM_RoadFrame(benchmark::State& state) {
+    RegisterPlatformComponents();
+    Simulation sim;
+    UiSystem ui(sim.engine());
+    auto renderer = Offscreen(sim.engine(), ui, state);
+    if (!renderer) return;
+    RenderSettings::Reset();
+    for (int i = 0; i < ROAD_BLOCKS; ++i) {
+        const float z = BLOCK_LENGTH * static_cast<float>(i);
+        Part("Deck", nullptr, PrimitiveShape::Box, {0, -0.25f, z}, {12, 0.5f, BLOCK_LENGTH},
+             i % 2 ? Color{0.22f, 0.23f, 0.26f} : Color{0.25f, 0.26f, 0.29f});
+        Part("KerbL", nullptr, PrimitiveShape::Box, {-6.25f, 0.1f, z}, {0.5f, 0.4f, BLOCK_LENGTH},
+             {0.9f, 0.2f, 0.2f});
+        Part("KerbR", nullptr, PrimitiveShape::Box, {6.25f, 0.1f, z}, {0.5f, 0.4f, BLOCK_LENGTH},
+             {0.95f, 0.95f, 0.95f});
+    }
+    Part("Ground", nullptr, PrimitiveShape::Plane, {0, -0.5f, 300}, {800, 1, 800},
+         {0.3f, 0.55f, 0.3f});
+    GameObject* player = Vehicle("Player", {-2.5f, 0, 20}, {1, 0.48f, 0.1f});
+    GameObject* rival = Vehicle("Rival", {2.5f, 0, 28}, {0.18f, 0.33f, 0.77f});
+    GameObject* eye = GameObject::Create("Camera");
+    eye->tag = "MainCamera";
+    eye->AddComponent<Camera>();
+    Hud();
+    std::vector<double> ms;
+    float z = 20;
+    for (auto _ : state) {
+        // The vehicles drive on and the camera follows, so every frame differs.
+        z += 0.5f;
+        player->transform().localPosition = {-2.5f, 0, z};
+        rival->transform().localPosition = {2.5f, 0, z + 8};
+        eye->transform().localPosition = {-2.5f, 4, z - 9};
+        eye->transform().localRotation = Quaternion::Euler(12, 0, 0);
+        const auto start = std::chrono::steady_clock::now();
+        sim.Step();
+        renderer->Finish();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    Percentiles(state, ms);
+    state.counters["meshes"] = renderer->meshesDrawn();
+}
+BENCHMARK(BM_RoadFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,29 @@
+#pragma once
+// The unit meshes of the primitive shapes (each fits the box -0.5..0.5), uploaded once; a
+// MeshRenderer's size and its object's transform scale them.
+#include "platform/render/PrimitiveShape.h"
+
+#include <array>
+
+namespace platform {
+
+class GlMeshes {
+public:
+    GlMeshes();
+    ~GlMeshes();
+    GlMeshes(const GlMeshes&) = delete;
+    GlMeshes& operator=(const GlMeshes&) = delete;
+
+    /// Binds the shape's vertex array and draws it.
+    void Draw(PrimitiveShape shape) const;
+
+private:
+    struct Mesh {
+        unsigned vao = 0;
+        unsigned vbo = 0;
+        int vertexCount = 0;
+    };
+    std::array<Mesh, 4> meshes{};
+};
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+#include "platform/render/GlRenderer.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/FrameProfiler.h"
+#include "platform/engine/Log.h"
+#include "platform/render/GlApi.h"
+#include "platform/render/GlScenePainter.h"
+#include "platform/render/GlUiPainter.h"
+#include "platform/render/UiTheme.h"
+#include "platform/widgets/UiSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+
+GlRenderer::GlRenderer(Engine& engine, UiSystem& system, Options options)
+    : host(engine), ui(system) {
+    ready = Open(options);
+    if (!ready) {
+        Log::Error("renderer: {}", failure);
+        return;
+    }
+    hook = host.AddHook(EnginePhase::Render, [this] { RenderFrame(); });
+}
+
+GlRenderer::~GlRenderer() {
+    if (hook) host.RemoveHook(hook);
+    if (context) {
+        SDL_GL_MakeCurrent(sdlWindow, context);
+        uiPainter.reset();
+        scenePainter.reset();
+        ReleaseTarget();
+        SDL_GL_DeleteContext(context);
+    }
+    if (sdlWindow) SDL_DestroyWindow(sdlWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GlRenderer::Open(const Options& options) {
+    // The offscreen driver renders through EGL pbuffers: screenshots with no X server at all.
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        failure = std::string("video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.offscreen)
+        flags |= SDL_WINDOW_HIDDEN;
+    else if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!sdlWindow) {
+        failure = std::string("window: ") + SDL_GetError();
+        return false;
+    }
+    context = SDL_GL_CreateContext(sdlWindow);
+    if (!context) {
+        failure = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(sdlWindow, context);
+    SDL_GL_SetSwapInterval(options.offscreen ? 0 : 1);
+    presentToWindow = !options.offscreen;
+    uiPainter = std::make_unique<GlUiPainter>(failure);
+    if (!failure.empty()) return false;
+    scenePainter = std::make_unique<GlScenePainter>(uiPainter->pictures(), failure);
+    if (!failure.empty()) return false;
+    ui.screen().SetSize(options.width, options.height);
+    EnsureTarget(options.width, options.height);
+    if (!framebuffer) {
+        failure = "no framebuffer of " + std::to_string(options.width) + "x" +
+                  std::to_string(options.height);
+        return false;
+    }
+    Log::Info("renderer: {} ({}), {}x{}", DeviceName(), SDL_GetCurrentVideoDriver(), options.width,
+              options.height);
+    return true;
+}
+
+std::string GlRenderer::DeviceName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(name ? name : "?") + ", GL " + (version ? version : "?");
+}
+
+int GlRenderer::meshesDrawn() const {
+    return scenePainter ? scenePainter->meshesDrawn() : 0;
+}
+
+void GlRenderer::EnsureTarget(int width, int height) {
+    if (width == targetWidth && height == targetHeight && framebuffer) return;
+    ReleaseTarget();
+    glGenTextures(1, &colorTexture);
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        ReleaseTarget();
+        return;
+    }
+    targetWidth = width;
+    targetHeight = height;
+}
+
+void GlRenderer::ReleaseTarget() {
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+    if (colorTexture) glDeleteTextures(1, &colorTexture);
+    framebuffer = depthBuffer = colorTexture = 0;
+    targetWidth = targetHeight = 0;
+}
+
+void GlRenderer::RenderFrame() {
+    KV_PROFILE_SCOPE("GlRenderer::RenderFrame");
+    if (!ready) return;
+    SDL_GL_MakeCurrent(sdlWindow, context);
+    const int width = ui.screen().width(), height = ui.screen().height();
+    EnsureTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    const Color background = UiTheme::Current().background();
+    glClearColor(background.r, background.g, background.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scenePainter->Draw(width, height);
+    uiPainter->Draw(ui.drawList(), width, height, host.time.unscaledTime);
+    ServeCubeRequests();
+    if (presentToWindow) {
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GL_GetDrawableSize(sdlWindow, &windowWidth, &windowHeight);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, windowWidth, windowHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        SDL_GL_SwapWindow(sdlWindow);
+    }
+    ++frames;
+}
+
+void GlRenderer::Finish() {
+    if (ready) glFinish();
+}
+
+bool GlRenderer::Capture(const std::filesystem::path& path) {
+    if (!ready || !framebuffer || frames == 0) {
+        Log::Error("screenshot {}: no frame drawn yet", path.string());
+        return false;
+    }
+    SDL_GL_MakeCurrent(sdlWindow, context);
+    const int w = targetWidth, h = targetHeight;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return false;
+    // GL's rows start at the bottom; a picture's at the top. The frame is opaque.
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<unsigned char*>(surface->pixels) +
+                    static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+        const unsigned char* source =
+            pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
+        for (int x = 0; x < w * 4; x += 4) {
+            row[x] = source[x];
+            row[x + 1] = source[x + 1];
+            row[x + 2] = source[x + 2];
+            row[x + 3] = 255;
+        }
+    }
+    std::error_code ignored;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+    const bool saved = IMG_SavePNG(surface, path.string().c_str()) == 0;
+    if (!saved) Log::Error("screenshot {}: {}", path.string(), IMG_GetError());
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+}  // namespace platform
