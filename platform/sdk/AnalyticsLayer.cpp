@@ -1,8 +1,7 @@
 #include "platform/sdk/AnalyticsLayer.h"
 
 #include "platform/device/JsonlRecorder.h"
-
-#include <fstream>
+#include "platform/sdk/SdkRecords.h"
 
 namespace platform {
 namespace {
@@ -32,13 +31,7 @@ bool AnalyticsLayer::LogScreenView(std::string_view screenName, const Parameters
 }
 
 std::vector<nlohmann::json> AnalyticsLayer::Recorded() {
-    std::vector<nlohmann::json> records;
-    std::ifstream in(Recorder().Path());
-    for (std::string line; std::getline(in, line);) {
-        nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
-        if (!record.is_discarded()) records.push_back(std::move(record));
-    }
-    return records;
+    return SdkRecords::Read(Recorder().Path());
 }
 
 }  // namespace platform

@@ -1,3 +1,7 @@
 list(APPEND KORVANE_PLATFORM_SOURCES
     sdk/AnalyticsLayer.cpp
+    sdk/AttributionLayer.cpp
+    sdk/PushLayer.cpp
+    sdk/SdkRecords.cpp
+    sdk/SocialLayer.cpp
 )

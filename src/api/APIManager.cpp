@@ -4,6 +4,7 @@
 #include "core/AppInfo.h"
 #include "core/GameConstants.h"
 #include "integrations/AnalyticsTracker.h"
+#include "integrations/PushNotificationManager.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/BuildSettings.h"
 #include "platform/engine/Log.h"
@@ -19,6 +20,20 @@ namespace Korvane {
 
 using platform::Log;
 using platform::Redaction;
+
+namespace {
+
+// Asked again before every send: the push service may have registered the device since
+// start-up. Without a push service no id can exist: a placeholder goes out, nothing is stored.
+std::string CurrentDeviceToken() {
+    const PushNotificationManager* push = PushNotificationManager::Instance;
+    if (!push) return std::string(APIManager::NO_DEVICE_TOKEN);
+    std::string pushId = push->GetPushID();
+    GameConstants::DeviceToken = pushId;
+    return pushId;
+}
+
+}  // namespace
 
 APIManager::APIManager() : useStaginAPI(platform::BuildSettings::GetBool("useStaginAPI")) {}
 
@@ -65,12 +80,11 @@ std::string APIManager::AppVersion() {
 void APIManager::AddDeviceBlock(platform::FormBody& form, bool autoLogin) {
     const platform::DeviceInfo& device = platform::DeviceInfo::Current();
     form.Add("device_type", DeviceType());
-    // Auto-login sends the app version where the others send the push id. This platform has
-    // no push id: a placeholder goes out and nothing is stored.
+    // Auto-login sends the app version where the others send the push id.
     if (autoLogin)
         form.Add("app_version", AppVersion());
     else
-        form.Add("device_token", std::string(NO_DEVICE_TOKEN));
+        form.Add("device_token", CurrentDeviceToken());
     form.Add("device_name", device.deviceName)
         .Add("device_model", device.deviceModel)
         .Add("os_version", device.operatingSystem)

@@ -69,6 +69,11 @@ KV_LINK_COMPONENT(AssetBundlePreLoader);
 KV_LINK_COMPONENT(AssetBundleGhostDownloader);
 KV_LINK_COMPONENT(AssetBundleDownloadScreen);
 
+// push, attribution and social SDK
+KV_LINK_COMPONENT(PushNotificationManager);
+KV_LINK_COMPONENT(DeepLinkEventsController);
+KV_LINK_COMPONENT(SocialSdkManager);
+
 void Korvane::RegisterGameComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.
 }

@@ -1,3 +1,6 @@
 list(APPEND KORVANE_GAME_SOURCES
     integrations/AnalyticsTracker.cpp
+    integrations/DeepLinkEventsController.cpp
+    integrations/PushNotificationManager.cpp
+    integrations/SocialSdkManager.cpp
 )

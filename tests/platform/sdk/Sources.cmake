@@ -1,3 +1,6 @@
 list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     sdk/AnalyticsLayerTest.cpp
+    sdk/AttributionLayerTest.cpp
+    sdk/PushLayerTest.cpp
+    sdk/SocialLayerTest.cpp
 )

@@ -52,5 +52,15 @@ TEST_F(AnalyticsTrackerTest, ASecondTrackerRemovesItself) {
     EXPECT_EQ(AnalyticsTracker::Instance, nullptr);
 }
 
+TEST_F(AnalyticsTrackerTest, TheTrackerOutlivesASceneChange) {
+    AnalyticsTracker* tracker = Create("AnalyticsTracker");
+    sim.engine().scenes.Register("Lobby", [](platform::Scene&) {});
+    sim.engine().scenes.LoadScene("Lobby");
+    sim.Step(2);
+    ASSERT_EQ(sim.engine().scenes.ActiveSceneName(), "Lobby");
+    EXPECT_TRUE(platform::GameObject::Exists(objects[0]));
+    EXPECT_EQ(AnalyticsTracker::Instance, tracker);
+}
+
 }  // namespace
 }  // namespace Korvane
