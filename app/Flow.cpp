@@ -63,6 +63,17 @@ void ReadWaitFor(const YAML::Node& value, FlowStep& step) {
     if (value["timeout"]) step.timeout = Number(value["timeout"], "timeout");
 }
 
+void ReadOutbox(const YAML::Node& value, FlowStep& step) {
+    if (!value.IsMap()) throw FlowError{LineOf(value), "outbox needs {to: ..., into: ...}"};
+    if (!value["to"] || !value["into"])
+        throw FlowError{LineOf(value), "outbox needs {to: ..., into: ...}"};
+    step.text = Scalar(value["to"], "to");
+    step.variable = Scalar(value["into"], "into");
+    if (step.variable.empty() || step.variable.find_first_of("${} ") != std::string::npos)
+        throw FlowError{LineOf(value), "into must be a plain variable name"};
+    if (value["timeout"]) step.timeout = Number(value["timeout"], "timeout");
+}
+
 FlowStep ReadStep(const YAML::Node& node) {
     FlowStep step;
     step.line = LineOf(node);
@@ -75,7 +86,7 @@ FlowStep ReadStep(const YAML::Node& node) {
     if (!node.IsMap() || node.size() != 1)
         throw FlowError{step.line,
                         "a step is one key (tap, input, back, wait, waitFor, "
-                        "expectShown, expectText, expectNotShown, screenshot)"};
+                        "expectShown, expectText, expectNotShown, screenshot, outbox)"};
     const auto entry = *node.begin();
     const std::string key = entry.first.Scalar();
     const YAML::Node& value = entry.second;
@@ -105,6 +116,9 @@ FlowStep ReadStep(const YAML::Node& node) {
     } else if (key == "screenshot") {
         step.kind = FlowStepKind::Screenshot;
         step.text = Scalar(value, "screenshot");
+    } else if (key == "outbox") {
+        step.kind = FlowStepKind::Outbox;
+        ReadOutbox(value, step);
     } else {
         throw FlowError{step.line, fmt::format("unknown step \"{}\"", key)};
     }
@@ -140,6 +154,27 @@ Outcome<Flow> ParseFlow(std::string_view yaml, std::string file) {
         const int line = e.mark.is_null() ? 1 : e.mark.line + 1;
         return Outcome<Flow>::Failure(fmt::format("{}:{}: {}", file, line, e.msg));
     }
+}
+
+Outcome<std::string> ExpandVariables(std::string_view text,
+                                     const std::map<std::string, std::string>& variables) {
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t open = text.find("${", at);
+        if (open == std::string_view::npos) break;
+        const size_t close = text.find('}', open + 2);
+        if (close == std::string_view::npos) break;  // no variable: the text stays as written
+        out.append(text.substr(at, open - at));
+        const std::string name(text.substr(open + 2, close - open - 2));
+        const auto found = variables.find(name);
+        if (found == variables.end())
+            return Outcome<std::string>::Failure(fmt::format("unknown variable \"{}\"", name));
+        out += found->second;
+        at = close + 1;
+    }
+    out.append(text.substr(at));
+    return Outcome<std::string>::Success(std::move(out));
 }
 
 Outcome<Flow> LoadFlowFile(const std::string& file) {

@@ -11,8 +11,11 @@
 //       - expectText: {path: Info/Content/Label, text: "HELLO"}
 //       - expectNotShown: InformationPopup
 //       - screenshot: home
+//       - outbox: {to: "9000000001", into: code}   # latest code the dev server sent there
+//       - input: {path: Otp/Content/Otp, text: "${code}"}   # ${name}: a flow variable
 #include "platform/engine/Outcome.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,16 +31,18 @@ enum class FlowStepKind {
     ExpectShown,
     ExpectText,
     ExpectNotShown,
-    Screenshot
+    Screenshot,
+    Outbox
 };
 
 struct FlowStep {
     FlowStepKind kind = FlowStepKind::Back;
-    int line = 0;         ///< 1-based line of the step in its file
-    std::string path;     ///< the element; for waitFor a screen or popup is a root path
-    std::string text;     ///< input, expectText, waitFor text; screenshot name
-    double seconds = 0;   ///< wait
-    double timeout = 10;  ///< waitFor, simulated seconds
+    int line = 0;          ///< 1-based line of the step in its file
+    std::string path;      ///< the element; for waitFor a screen or popup is a root path
+    std::string text;      ///< input, expectText, waitFor text; screenshot name; outbox address
+    std::string variable;  ///< outbox: the flow variable the code goes into
+    double seconds = 0;    ///< wait
+    double timeout = 10;   ///< waitFor, simulated seconds; outbox, seconds of the request
 };
 
 struct Flow {
@@ -49,5 +54,9 @@ struct Flow {
 /// Reads a flow from YAML text; a failure names the file and the line.
 platform::Outcome<Flow> ParseFlow(std::string_view yaml, std::string file);
 platform::Outcome<Flow> LoadFlowFile(const std::string& file);
+
+/// `text` with each `${name}` replaced by the variable's value; an unknown name fails.
+platform::Outcome<std::string> ExpandVariables(std::string_view text,
+                                               const std::map<std::string, std::string>& variables);
 
 }  // namespace Korvane::App

@@ -51,7 +51,9 @@ Outcome<void> FlowRunner::RunStep(const FlowStep& step) {
             return clicked;
         }
         case FlowStepKind::Input: {
-            auto typed = driver.Type(step.path, step.text);
+            auto text = ExpandVariables(step.text, variables);
+            if (!text) return FromError("input " + text.Error());
+            auto typed = driver.Type(step.path, text.Value());
             if (!typed) return FromError("input " + typed.Error());
             advanceFrame();
             return Outcome<void>::Success();
@@ -85,8 +87,20 @@ Outcome<void> FlowRunner::RunStep(const FlowStep& step) {
                                 step.text);
             shots.push_back(step.text);
             return Outcome<void>::Success();
+        case FlowStepKind::Outbox:
+            return ReadOutbox(step);
     }
     return FromError("unknown step");
+}
+
+Outcome<void> FlowRunner::ReadOutbox(const FlowStep& step) {
+    if (!outboxReader) return FromError("outbox: this run has no server outbox to read");
+    auto to = ExpandVariables(step.text, variables);
+    if (!to) return FromError("outbox " + to.Error());
+    auto code = outboxReader(to.Value(), step.timeout);
+    if (!code) return FromError(fmt::format("outbox {}: {}", to.Value(), code.Error()));
+    variables[step.variable] = code.Value();
+    return Outcome<void>::Success();
 }
 
 Outcome<void> FlowRunner::CheckText(const FlowStep& step) const {

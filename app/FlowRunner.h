@@ -9,6 +9,7 @@
 #include "platform/widgets/UiDriver.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,22 @@ public:
     /// `advanceFrame` ticks the engine by one frame.
     FlowRunner(platform::UiSystem& ui, std::function<void()> advanceFrame);
 
+    /// Reads the latest code sent to an address, waiting at most the given seconds.
+    using OutboxReader =
+        std::function<platform::Outcome<std::string>(const std::string& to, double timeout)>;
+
     platform::Outcome<void> Run(const Flow& flow);
+    /// Without one an outbox step fails.
+    void SetOutboxReader(OutboxReader reader) { outboxReader = std::move(reader); }
+    /// The flow variables so far (outbox steps write them).
+    const std::map<std::string, std::string>& Variables() const { return variables; }
     /// The screenshot names the flow asked for; no renderer captures them yet.
     const std::vector<std::string>& screenshots() const { return shots; }
 
 private:
     platform::Outcome<void> RunStep(const FlowStep& step);
     platform::Outcome<void> WaitFor(const FlowStep& step);
+    platform::Outcome<void> ReadOutbox(const FlowStep& step);
     platform::Outcome<void> CheckText(const FlowStep& step) const;
     /// Whether a drawn Text anywhere in the scene shows `text`.
     bool AnyTextShows(const std::string& text) const;
@@ -40,6 +50,8 @@ private:
     platform::UiDriver driver;
     std::function<void()> advanceFrame;
     std::vector<std::string> shots;
+    OutboxReader outboxReader;
+    std::map<std::string, std::string> variables;  ///< codes are secrets: never logged
 };
 
 }  // namespace Korvane::App

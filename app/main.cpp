@@ -42,9 +42,13 @@ void FollowAudioSettings() {
         [] { platform::AudioSystem::SetSoundMuted(!Korvane::GameConstants::Sound); });
 }
 
-/// 0 when the scene is registered and loading, else the exit code.
-int LoadStartScene(platform::Engine& engine, const std::string& scene) {
-    if (scene.empty()) return 0;
+/// 0 when the scene is registered and loading, else the exit code. Without a scene the first
+/// of the build order starts, except under a flow, which names its own.
+int LoadStartScene(platform::Engine& engine, const std::string& scene, bool flow) {
+    if (scene.empty()) {
+        if (!flow) engine.scenes.LoadScene(0);
+        return 0;
+    }
     if (!engine.scenes.IsRegistered(scene)) {
         if (auto registered = platform::SceneFiles::Register(engine, scene); !registered) {
             platform::Log::Error("{}", registered.Error());
@@ -121,7 +125,7 @@ int main(int argc, char** argv) {
     if (options.api)
         return Korvane::App::RunApiCommand(engine, options.apiArgs, std::cout, std::cerr);
     Korvane::App::ProgramServices services(engine);
-    if (const int code = LoadStartScene(engine, options.scene)) return code;
+    if (const int code = LoadStartScene(engine, options.scene, !options.flow.empty())) return code;
     const int code = Run(engine, ui, options);
     platform::AudioSystem::Close();
     return code;

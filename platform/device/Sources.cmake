@@ -10,4 +10,5 @@ list(APPEND KORVANE_PLATFORM_SOURCES
     device/TcpProbe.cpp
     device/Toast.cpp
     device/UrlOpener.cpp
+    device/VideoPlayer.cpp
 )

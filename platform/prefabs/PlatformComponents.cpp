@@ -37,6 +37,9 @@ KV_LINK_COMPONENT(Toggle);
 KV_LINK_COMPONENT(ToggleGroup);
 KV_LINK_COMPONENT(VerticalLayoutGroup);
 
+// device
+KV_LINK_COMPONENT(VideoPlayer);
+
 void platform::RegisterPlatformComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.
 }

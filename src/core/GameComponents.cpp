@@ -56,9 +56,24 @@ KV_LINK_COMPONENT(CurveModifier);
 // screens
 KV_LINK_COMPONENT(ThemePopup);
 
+// start-up and lobby
+KV_LINK_COMPONENT(LoadingScreen);
+KV_LINK_COMPONENT(SplashScreen);
+KV_LINK_COMPONENT(LanguageSelactionScreen);
+KV_LINK_COMPONENT(TutorialScreen);
+KV_LINK_COMPONENT(AppUpdatePopup);
+KV_LINK_COMPONENT(HomeScreen);
+KV_LINK_COMPONENT(RaceSelectionScreen);
+KV_LINK_COMPONENT(VideoPlayerManager);
+
 // server client and analytics
 KV_LINK_COMPONENT(APIManager);
 KV_LINK_COMPONENT(AnalyticsTracker);
+
+// push, attribution and social SDK
+KV_LINK_COMPONENT(PushNotificationManager);
+KV_LINK_COMPONENT(DeepLinkEventsController);
+KV_LINK_COMPONENT(SocialSdkManager);
 
 // multiplayer
 KV_LINK_COMPONENT(MultiplayerManager);
@@ -69,10 +84,25 @@ KV_LINK_COMPONENT(AssetBundlePreLoader);
 KV_LINK_COMPONENT(AssetBundleGhostDownloader);
 KV_LINK_COMPONENT(AssetBundleDownloadScreen);
 
-// push, attribution and social SDK
-KV_LINK_COMPONENT(PushNotificationManager);
-KV_LINK_COMPONENT(DeepLinkEventsController);
-KV_LINK_COMPONENT(SocialSdkManager);
+// profile, settings and information popups
+KV_LINK_COMPONENT(ProfileScreen);
+KV_LINK_COMPONENT(EmailOtpPopup);
+KV_LINK_COMPONENT(AvatarPopup);
+KV_LINK_COMPONENT(SettingPopup);
+KV_LINK_COMPONENT(LogoutPopup);
+KV_LINK_COMPONENT(FAQPopup);
+KV_LINK_COMPONENT(FAQDetails);
+KV_LINK_COMPONENT(ContactUsPopup);
+KV_LINK_COMPONENT(TermsAndConditionPopup);
+KV_LINK_COMPONENT(RulesPopup);
+KV_LINK_COMPONENT(ConfirmationPopup);
+
+// sign-up and login
+KV_LINK_COMPONENT(SignupScreen);
+KV_LINK_COMPONENT(LoginScreen);
+KV_LINK_COMPONENT(SignupOtpPopup);
+KV_LINK_COMPONENT(LoginOtpPopup);
+KV_LINK_COMPONENT(TandCPopup);
 
 void Korvane::RegisterGameComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.

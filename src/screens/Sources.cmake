@@ -1,4 +1,34 @@
 list(APPEND KORVANE_GAME_SOURCES
     screens/AssetBundleDownloadScreen.cpp
     screens/ThemePopup.cpp
+    screens/AppUpdatePopup.cpp
+    screens/ButtonBindings.cpp
+    screens/DeviceIntegrityCheck.cpp
+    screens/HomeScreen.cpp
+    screens/LanguageSelactionScreen.cpp
+    screens/LoadingScreen.cpp
+    screens/RaceSelectionScreen.cpp
+    screens/ScreenNavigation.cpp
+    screens/SplashScreen.cpp
+    screens/TutorialScreen.cpp
+    screens/VideoPlayerManager.cpp
+    screens/AccountPopupSupport.cpp
+    screens/AvatarPopup.cpp
+    screens/ConfirmationPopup.cpp
+    screens/ContactUsPopup.cpp
+    screens/ContentPagePopup.cpp
+    screens/EmailOtpPopup.cpp
+    screens/FAQDetails.cpp
+    screens/FAQPopup.cpp
+    screens/LogoutPopup.cpp
+    screens/ProfileScreen.cpp
+    screens/RulesPopup.cpp
+    screens/SettingPopup.cpp
+    screens/TermsAndConditionPopup.cpp
+    screens/AccountVerification.cpp
+    screens/LoginOtpPopup.cpp
+    screens/LoginScreen.cpp
+    screens/SignupOtpPopup.cpp
+    screens/SignupScreen.cpp
+    screens/TandCPopup.cpp
 )

@@ -49,12 +49,53 @@ TEST(FlowParserTest, BadInputNamesTheFileAndTheLine) {
         {"steps:\n  - waitFor: {timeout: 3}\n", "bad.yaml:2: waitFor needs a screen"},
         {"scene: X\n", "bad.yaml:1: steps must be a list"},
         {"stepz: []\n", "bad.yaml:1: unknown key \"stepz\""},
+        {"steps:\n  - outbox: 9000000001\n", "bad.yaml:2: outbox needs {to: ..., into: ...}"},
+        {"steps:\n  - outbox: {to: a@b.in}\n", "bad.yaml:2: outbox needs {to: ..., into: ...}"},
+        {"steps:\n  - outbox: {to: a, into: \"${x}\"}\n", "bad.yaml:2: into must be a plain"},
     };
     for (const Case& c : cases) {
         auto flow = ParseFlow(c.yaml, "bad.yaml");
         ASSERT_FALSE(flow) << c.yaml;
         EXPECT_NE(flow.Error().find(c.expected), std::string::npos)
             << c.yaml << "\ngave: " << flow.Error();
+    }
+}
+
+TEST(FlowParserTest, ReadsAnOutboxStep) {
+    auto flow = ParseFlow("steps:\n  - outbox: {to: \"9000000001\", into: code, timeout: 3}\n",
+                          "outbox.yaml");
+    ASSERT_TRUE(flow) << flow.Error();
+    const FlowStep& step = flow.Value().steps.at(0);
+    EXPECT_EQ(step.kind, FlowStepKind::Outbox);
+    EXPECT_EQ(step.text, "9000000001");
+    EXPECT_EQ(step.variable, "code");
+    EXPECT_DOUBLE_EQ(step.timeout, 3);
+}
+
+TEST(FlowParserTest, ExpandsVariables) {
+    const std::map<std::string, std::string> variables{{"code", "4821"}, {"to", "900"}};
+    struct Case {
+        const char* text;
+        const char* expanded;  ///< null: fails
+    };
+    const Case cases[] = {
+        {"${code}", "4821"},
+        {"otp ${code} for ${to}.", "otp 4821 for 900."},
+        {"no variables", "no variables"},
+        {"${code", "${code"},  // unclosed: as written
+        {"$code", "$code"},
+        {"${nope}", nullptr},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        auto out = ExpandVariables(c.text, variables);
+        if (!c.expanded) {
+            ASSERT_FALSE(out) << c.text;
+            EXPECT_NE(out.Error().find("nope"), std::string::npos);
+        } else {
+            ASSERT_TRUE(out) << c.text << ": " << out.Error();
+            EXPECT_EQ(out.Value(), c.expanded);
+        }
     }
 }
 

@@ -103,5 +103,41 @@ TEST_F(FlowRunnerTest, WaitForGivesUpAfterItsTimeOut) {
     EXPECT_NEAR(sim.engine().time.unscaledTime - start, 0.5, 0.05);
 }
 
+TEST_F(FlowRunnerTest, AnOutboxCodeIsTypedThroughAVariable) {
+    std::vector<std::string> asked;
+    runner.SetOutboxReader([&asked](const std::string& to, double timeout) {
+        asked.push_back(to + "/" + std::to_string(static_cast<int>(timeout)));
+        return platform::Outcome<std::string>::Success("4821");
+    });
+    auto result = RunYaml(R"(steps:
+  - outbox: {to: "9000000001", into: code, timeout: 4}
+  - outbox: {to: "x${code}", into: second}
+)");
+    ASSERT_TRUE(result) << result.Error();
+    EXPECT_EQ(asked, (std::vector<std::string>{"9000000001/4", "x4821/10"}));
+    EXPECT_EQ(runner.Variables().at("code"), "4821");
+    EXPECT_EQ(runner.Variables().at("second"), "4821");
+}
+
+TEST_F(FlowRunnerTest, OutboxAndVariableFailuresNameTheStep) {
+    auto noReader = RunYaml("steps:\n  - outbox: {to: a, into: code}\n");
+    ASSERT_FALSE(noReader);
+    EXPECT_NE(noReader.Error().find("t.yaml:2: outbox: this run has no server outbox"),
+              std::string::npos)
+        << noReader.Error();
+
+    runner.SetOutboxReader([](const std::string&, double) {
+        return platform::Outcome<std::string>::Failure("no code sent to that address");
+    });
+    auto noCode = RunYaml("steps:\n  - outbox: {to: a, into: code}\n");
+    ASSERT_FALSE(noCode);
+    EXPECT_NE(noCode.Error().find("outbox a: no code sent"), std::string::npos) << noCode.Error();
+
+    auto unknown = RunYaml("steps:\n  - input: {path: Home/Go, text: \"${code}\"}\n");
+    ASSERT_FALSE(unknown);
+    EXPECT_NE(unknown.Error().find("t.yaml:2: input unknown variable \"code\""), std::string::npos)
+        << unknown.Error();
+}
+
 }  // namespace
 }  // namespace Korvane::App

@@ -1,3 +1,12 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
     screens/ThemePopupTest.cpp
+    screens/ProfileScreenTest.cpp
+    screens/InformationPopupsTest.cpp
+    screens/HomeScreenTest.cpp
+    screens/LoadingScreenTest.cpp
+    screens/RaceSelectionScreenTest.cpp
+    screens/SplashScreenTest.cpp
+    screens/VideoPlayerManagerTest.cpp
+    screens/SignupScreenTest.cpp
+    screens/LoginScreenTest.cpp
 )

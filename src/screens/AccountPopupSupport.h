@@ -1,0 +1,45 @@
+#pragma once
+// The small moves the profile, settings and information popups share: the loading overlay
+// around a request, a message over a given screen, and a plain screen change.
+#include "ui/ScreenName.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Engine;
+}
+namespace UISystem {
+class Popup;
+class Screen;
+}  // namespace UISystem
+
+namespace Korvane::UI {
+
+inline constexpr const char* LOADING_MESSAGE = "Loading...";
+inline constexpr const char* SOMETHING_WENT_WRONG = "Something went wrong, please try again later";
+
+/// Raises the overlay with "Loading..." (and its time-out); nothing without an overlay.
+void ShowLoading();
+void HideLoading();
+
+/// The self-closing message popup over `screen`, or over the current screen when null.
+void ShowMessageOver(UISystem::Screen* screen, const std::string& text,
+                     std::vector<std::function<void()>> actions = {});
+
+/// ChangeScreen without a visit report; a scene without the screen is logged.
+bool ChangeTo(UISystem::ScreenName screen);
+
+/// Whether the server calls may be made (switched on and a manager present).
+bool ServerCallsOn();
+
+/// Whether the back key went down this frame.
+bool BackPressed(const platform::Engine& engine);
+
+/// Whether this frame's back key belongs to `popup`: it went down and the popup is the topmost
+/// of its screen's stack (a message over it aside). Popups decide in OnUpdate and act in
+/// OnLateUpdate, so closing one cannot hand the same press to the one beneath.
+bool IsBackKeyFor(const platform::Engine& engine, const UISystem::Popup& popup);
+
+}  // namespace Korvane::UI

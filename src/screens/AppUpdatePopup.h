@@ -1,0 +1,45 @@
+#pragma once
+// The prompt for a version the server no longer accepts: Update opens the app's store page,
+// Continue goes back to the lobby without updating (the server asks again at the next login).
+#include "screens/ButtonBindings.h"
+#include "ui/Popup.h"
+#include "ui/PopupView.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+class Button;
+}
+
+namespace Korvane::UI {
+
+class AppUpdatePopup : public UISystem::Popup {
+public:
+    platform::Button* updateButton = nullptr;
+    platform::Button* continueButton = nullptr;
+    std::vector<UISystem::PopupView> popupViews;
+
+    /// The store's details page of this app's package.
+    static std::string StorePageUrl();
+
+    void OnUpdateButtonClicked();
+    void OnContinueButtonClicked();
+
+    void OnCreate() override;
+    void OnDestroy() override { buttons.Clear(); }
+    using UISystem::Popup::Show;
+    void Show(UISystem::Screen* screen, bool changeOrientation) override;
+    void Hide() override;
+    void Enable() override;
+    void Disable() override;
+
+    /// The layout's parallel lists, zipped into popupViews on creation.
+    std::vector<UISystem::Popup*> popupObjects;
+    std::vector<UISystem::PopupName> popupNames;
+
+private:
+    ButtonBindings buttons;
+};
+
+}  // namespace Korvane::UI

@@ -1,0 +1,118 @@
+#include "screens/AvatarPopup.h"
+
+#include "core/GameConstants.h"
+#include "integrations/AnalyticsTracker.h"
+#include "platform/prefabs/ComponentRegistry.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
+#include "screens/AccountPopupSupport.h"
+#include "screens/HomeScreen.h"
+#include "screens/ProfileScreen.h"
+#include "screens/ScreenNavigation.h"
+#include "ui/CanvasUtility.h"
+#include "ui/ViewController.h"
+
+#include <stdexcept>
+
+namespace Korvane::UI {
+
+using UISystem::ScreenName;
+
+namespace {
+
+/// The controller's screen of that name as T, or null when the scene has none.
+template <typename T>
+T* FindScreen(ScreenName name) {
+    UISystem::ViewController* controller = UISystem::ViewController::Instance;
+    if (!controller) return nullptr;
+    try {
+        return controller->GetScreen<T>(name);
+    } catch (const std::out_of_range&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void AvatarPopup::OnCreate() {
+    Popup::OnCreate();
+    popupViews.clear();
+    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
+        popupViews.push_back({popupObjects[i], popupNames[i]});
+    buttons.Bind(nextButton, [this] { OnNextButton(); });
+    buttons.Bind(previousButton, [this] { OnPreviousButton(); });
+    buttons.Bind(selectButton, [this] { OnSelectButton(); });
+    buttons.Bind(withdrawalHistoryButton, [this] { OnWithdrawalHistoryButton(); });
+    buttons.Bind(continueButton, [this] { OnContinueButton(); });
+}
+
+void AvatarPopup::Enable() {
+    Popup::Enable();
+    ShowCurrent();
+}
+
+void AvatarPopup::OnUpdate() {
+    backPending = canvas && canvas->enabled() && IsBackKeyFor(engine(), *this);
+}
+
+void AvatarPopup::OnLateUpdate() {
+    if (!backPending) return;
+    backPending = false;
+    OnContinueButton();
+}
+
+void AvatarPopup::ShowCurrent() {
+    if (avatarImage && currentAvatarIndex >= 0 &&
+        static_cast<size_t>(currentAvatarIndex) < avatarSprites.size())
+        avatarImage->SetSprite(avatarSprites[static_cast<size_t>(currentAvatarIndex)]);
+}
+
+void AvatarPopup::OnNextButton() {
+    const auto count = static_cast<int32_t>(avatarSprites.size());
+    if (count == 0) return;
+    currentAvatarIndex = currentAvatarIndex + 1 >= count ? 0 : currentAvatarIndex + 1;
+    ShowCurrent();
+}
+
+void AvatarPopup::OnPreviousButton() {
+    const auto count = static_cast<int32_t>(avatarSprites.size());
+    if (count == 0) return;
+    currentAvatarIndex = currentAvatarIndex - 1 < 0 ? count - 1 : currentAvatarIndex - 1;
+    ShowCurrent();
+}
+
+void AvatarPopup::OnSelectButton() {
+    GameConstants::CurrentAvatar = currentAvatarIndex;
+    if (auto* profile = FindScreen<ProfileScreen>(ScreenName::ProfileScreen)) profile->ShowAvatar();
+    if (auto* home = FindScreen<HomeScreen>(ScreenName::HomeScreen)) home->ShowAvatar();
+    Hide();
+}
+
+void AvatarPopup::OnWithdrawalHistoryButton() {
+    UISystem::CanvasUtility::ShowPopups(parentScreen, popupViews,
+                                        UISystem::PopupName::WithdrawalHistoryPopup);
+    if (AnalyticsTracker::Instance)
+        AnalyticsTracker::Instance->ScreenVisit("WithdrawalHistoryPopup", "WithdrawalHistoryPopup");
+}
+
+void AvatarPopup::OnContinueButton() {
+    Disable();
+    GoToScreen(ScreenName::RaceSelectionScreen, "AvatarPopup");
+}
+
+}  // namespace Korvane::UI
+
+KV_REGISTER_COMPONENT_AS(Korvane::UI::AvatarPopup, AvatarPopup, UISystem::BaseUI::Fields(f),
+                         f.Field("avatarImage", &Korvane::UI::AvatarPopup::avatarImage),
+                         f.Field("avatarSprites", &Korvane::UI::AvatarPopup::avatarSprites),
+                         f.Field("currentAvatarIndex",
+                                 &Korvane::UI::AvatarPopup::currentAvatarIndex),
+                         f.Field("nextButton", &Korvane::UI::AvatarPopup::nextButton),
+                         f.Field("previousButton", &Korvane::UI::AvatarPopup::previousButton),
+                         f.Field("selectButton", &Korvane::UI::AvatarPopup::selectButton),
+                         f.Field("withdrawalHistoryButton",
+                                 &Korvane::UI::AvatarPopup::withdrawalHistoryButton),
+                         f.Field("continueButton", &Korvane::UI::AvatarPopup::continueButton),
+                         f.Field("popups", &Korvane::UI::AvatarPopup::popupObjects),
+                         f.Field("popupNames", &Korvane::UI::AvatarPopup::popupNames));

@@ -1,0 +1,57 @@
+#pragma once
+// Picks the player's avatar among the built-in pictures; the choice stays on the device.
+#include "screens/ButtonBindings.h"
+#include "ui/Popup.h"
+#include "ui/PopupView.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Button;
+class Image;
+}  // namespace platform
+
+namespace Korvane::UI {
+
+class AvatarPopup : public UISystem::Popup {
+public:
+    platform::Image* avatarImage = nullptr;
+    std::vector<UISystem::PopupView> popupViews;
+    std::vector<std::string> avatarSprites;
+    int32_t currentAvatarIndex = 0;
+
+    platform::Button* nextButton = nullptr;
+    platform::Button* previousButton = nullptr;
+    platform::Button* selectButton = nullptr;
+    platform::Button* withdrawalHistoryButton = nullptr;
+    platform::Button* continueButton = nullptr;
+
+    /// One step forward or back through the pictures, wrapping at both ends.
+    void OnNextButton();
+    void OnPreviousButton();
+    /// Stores the shown picture as the avatar and refreshes the profile and home screens.
+    void OnSelectButton();
+    void OnWithdrawalHistoryButton();
+    void OnContinueButton();
+
+    void OnCreate() override;
+    void OnDestroy() override { buttons.Clear(); }
+    /// The back key: decided in OnUpdate, acted on in OnLateUpdate.
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+    void Enable() override;
+
+    /// The layout's parallel lists, zipped into popupViews on creation.
+    std::vector<UISystem::Popup*> popupObjects;
+    std::vector<UISystem::PopupName> popupNames;
+
+private:
+    void ShowCurrent();
+
+    bool backPending = false;
+    ButtonBindings buttons;
+};
+
+}  // namespace Korvane::UI

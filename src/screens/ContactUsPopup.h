@@ -1,0 +1,45 @@
+#pragma once
+// The support contact from the server, and the way to the web support page.
+#include "screens/ButtonBindings.h"
+#include "screens/ReplyGuard.h"
+#include "ui/Popup.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+class Button;
+class Text;
+}  // namespace platform
+
+namespace Korvane::UI {
+
+class ContactUsPopup : public UISystem::Popup {
+public:
+    platform::Text* mobileNumber = nullptr;
+    platform::Text* emailAddress = nullptr;
+    std::string customerSupportUrl;  ///< not used
+    platform::Button* customerSupportButton = nullptr;
+    platform::Button* closeButton = nullptr;
+
+    /// The support address followed by the player's support token.
+    static std::string SupportPageUrl();
+    /// Opens the support page in the browser; the token never reaches a log.
+    void OnCustomerSupportButton();
+
+    void OnCreate() override;
+    void OnDestroy() override { buttons.Clear(); }
+    /// The back key: decided in OnUpdate, acted on in OnLateUpdate.
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+    void Enable() override;
+
+private:
+    void OnReply(std::string_view reply);
+
+    bool backPending = false;
+    ButtonBindings buttons;
+    ReplyGuard guard;
+};
+
+}  // namespace Korvane::UI

@@ -1,0 +1,72 @@
+#pragma once
+// The vehicle-class choice after the lobby: car or bike (the bike locked until enough races
+// for money were played), and the way to the profile, the settings and the withdrawal.
+#include "core/VehicleType.h"
+#include "screens/ButtonBindings.h"
+#include "ui/PopupView.h"
+#include "ui/Screen.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace platform
+
+namespace Korvane::UI {
+
+class HomeScreen : public UISystem::Screen {
+public:
+    static constexpr int JOIN_RACE_SCENE_INDEX = 18;  ///< build index the join-race button opens
+    static constexpr const char* BIKE_LOCKED_MESSAGE =
+        "Play {0} more real money races to unlock the bike mode.";
+
+    std::vector<UISystem::PopupView> popupViews;
+    std::vector<std::string> avatarSprites;  ///< index = GameConstants::CurrentAvatar
+    platform::Image* ProfilePicture = nullptr;
+    platform::GameObject* bikeLockImage = nullptr;
+    platform::Text* PlayerName = nullptr;
+    platform::Button* carButton = nullptr;
+    platform::Button* bikeButton = nullptr;
+    platform::Button* profileButton = nullptr;
+    platform::Button* continueButton = nullptr;
+    platform::Button* settingsButton = nullptr;
+    platform::Button* withdrawalButton = nullptr;
+    platform::Button* joinRaceButton = nullptr;
+
+    static bool IsBikeLocked();
+    /// The locked bike's message with the number of races still to play.
+    static std::string BikeLockedMessage();
+
+    /// Shows the avatar of GameConstants::CurrentAvatar; an index outside the list keeps the
+    /// picture as it is.
+    void ShowAvatar();
+    void OnCarButton();
+    void OnBikeButton();
+    void OnProfileButton();
+    void OnContinueButton();
+    void OnJoinRaceButton();
+
+    void OnCreate() override;
+    void OnDestroy() override { buttons.Clear(); }
+    using UISystem::Screen::Show;
+    void Show() override;
+    void Hide() override;
+    void Enable() override;
+    void Disable() override;
+    void Back() override;
+
+    /// The layout's parallel lists, zipped into popupViews on creation.
+    std::vector<UISystem::Popup*> popupObjects;
+    std::vector<UISystem::PopupName> popupNames;
+
+private:
+    void ChooseVehicle(VehicleType vehicleType);
+
+    ButtonBindings buttons;
+};
+
+}  // namespace Korvane::UI

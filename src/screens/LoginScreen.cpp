@@ -1,0 +1,104 @@
+#include "screens/LoginScreen.h"
+
+#include "api/APIManager.h"
+#include "api/records/SignUpDataParser.h"
+#include "core/GameConstants.h"
+#include "integrations/AnalyticsTracker.h"
+#include "integrations/SocialSdkManager.h"
+#include "platform/prefabs/ComponentRegistry.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/InputField.h"
+#include "screens/AccountPopupSupport.h"
+#include "screens/AccountVerification.h"
+#include "screens/ScreenNavigation.h"
+#include "ui/CanvasUtility.h"
+#include "ui/Popup.h"
+
+namespace Korvane::UI {
+
+using UISystem::CanvasUtility;
+using UISystem::PopupName;
+using UISystem::ScreenName;
+
+namespace {
+constexpr const char* SELF = "LoginScreen";
+}
+
+void LoginScreen::OnCreate() {
+    Screen::OnCreate();
+    popupViews.clear();
+    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
+        popupViews.push_back({popupObjects[i], popupNames[i]});
+    buttons.Bind(loginButton, [this] { OnLoginButton(); });
+    buttons.Bind(backButton, [this] { OnBackButton(); });
+    buttons.Bind(socialLoginButton, [this] { OnSocialLoginButton(); });
+}
+
+void LoginScreen::OnLateUpdate() {
+    // A popup stacked on the screen takes the back key itself.
+    if (canvas && canvas->enabled() && visibleBaseUI.size() <= 1 && BackPressed(engine()))
+        OnBackButton();
+}
+
+void LoginScreen::ClearNumber() {
+    if (MobileNumberInputField) MobileNumberInputField->SetTextWithoutNotify("");
+}
+
+void LoginScreen::Disable() {
+    Screen::Disable();
+    ClearNumber();
+}
+
+void LoginScreen::Hide() {
+    Screen::Hide();
+    ClearNumber();
+}
+
+void LoginScreen::OnLoginButton() {
+    if (!ServerCallsOn()) return;
+    const std::string number =
+        MobileNumberInputField ? MobileNumberInputField->text : std::string();
+    if (number.empty()) return ShowMessageOver(this, ENTER_MOBILE_NUMBER);
+    ShowLoading();
+    APIManager::Instance->LoginWithExistingUser(
+        number, guard.Wrap([this, number](std::string_view reply) {
+            const std::optional<SignUpDataParser> record = ReadRecord<SignUpDataParser>(reply);
+            if (record && record->Status == ReplyStatus::SUCCESS) {
+                OpenListedPopup(this, popupViews, PopupName::LoginOtpPopup);
+                // Resend uses the number the server answered for (the typed one if it named none).
+                GameConstants::UserMobileNumber = record->Data ? record->Data->Phone : number;
+                if (AnalyticsTracker::Instance)
+                    AnalyticsTracker::Instance->ScreenVisit(SELF, "LoginOtpPopup");
+            } else if (record) {
+                ShowMessageOver(this, record->Message);
+            }
+            HideLoading();
+        }),
+        guard.Wrap([this](std::string_view error) {
+            ShowMessageOver(this, std::string(error));
+            HideLoading();
+        }));
+}
+
+void LoginScreen::OnBackButton() {
+    GoToScreen(ScreenName::SignupScreen, SELF);
+}
+
+void LoginScreen::OnSocialLoginButton() {
+    if (!SocialSdkManager::Instance) return;
+    SocialSdkManager::Instance->OnLoginWithSocialButtonClicked(
+        [] { ChangeTo(ScreenName::HomeScreen); },
+        [] { ShowMessage(std::string(GameConstants::InfoConstants::socialLoginFailed)); });
+}
+
+}  // namespace Korvane::UI
+
+KV_REGISTER_COMPONENT_AS(Korvane::UI::LoginScreen, LoginScreen, UISystem::BaseUI::Fields(f),
+                         f.Field("MobileNumberInputField",
+                                 &Korvane::UI::LoginScreen::MobileNumberInputField),
+                         f.Field("loginButton", &Korvane::UI::LoginScreen::loginButton),
+                         f.Field("backButton", &Korvane::UI::LoginScreen::backButton),
+                         f.Field("socialLoginButton", &Korvane::UI::LoginScreen::socialLoginButton),
+                         f.Field("popups", &Korvane::UI::LoginScreen::popupObjects),
+                         f.Field("popupNames", &Korvane::UI::LoginScreen::popupNames));

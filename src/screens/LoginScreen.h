@@ -1,0 +1,49 @@
+#pragma once
+// The returning player's road in: the mobile number the server sends the login code to.
+#include "screens/ButtonBindings.h"
+#include "screens/ReplyGuard.h"
+#include "ui/PopupView.h"
+#include "ui/Screen.h"
+
+#include <vector>
+
+namespace platform {
+class Button;
+class InputField;
+}  // namespace platform
+
+namespace Korvane::UI {
+
+class LoginScreen : public UISystem::Screen {
+public:
+    static constexpr const char* ENTER_MOBILE_NUMBER = "Enter Mobile Number";
+
+    std::vector<UISystem::PopupView> popupViews;
+    platform::InputField* MobileNumberInputField = nullptr;
+    platform::Button* loginButton = nullptr;
+    platform::Button* backButton = nullptr;
+    platform::Button* socialLoginButton = nullptr;
+
+    void OnLoginButton();
+    /// To the sign-up form.
+    void OnBackButton();
+    void OnSocialLoginButton();
+
+    void OnCreate() override;
+    void OnDestroy() override { buttons.Clear(); }
+    void OnLateUpdate() override;
+    void Disable() override;
+    void Hide() override;
+
+    /// The layout's parallel lists, zipped into popupViews on creation.
+    std::vector<UISystem::Popup*> popupObjects;
+    std::vector<UISystem::PopupName> popupNames;
+
+private:
+    void ClearNumber();
+
+    ButtonBindings buttons;
+    ReplyGuard guard;
+};
+
+}  // namespace Korvane::UI

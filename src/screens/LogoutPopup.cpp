@@ -1,0 +1,31 @@
+#include "screens/LogoutPopup.h"
+
+#include "api/APIManager.h"
+#include "core/GameConstants.h"
+#include "platform/prefabs/ComponentRegistry.h"
+#include "platform/widgets/Button.h"
+#include "screens/AccountPopupSupport.h"
+#include "screens/ScreenNavigation.h"
+
+namespace Korvane::UI {
+
+void LogoutPopup::OnCreate() {
+    Popup::OnCreate();
+    buttons.Bind(yesButton, [this] { OnYesButton(); });
+    buttons.Bind(continueButton, [this] { Hide(); });
+}
+
+void LogoutPopup::OnYesButton() {
+    ShowLoading();
+    if (ServerCallsOn()) APIManager::Instance->LogOutExistingUser();
+    GameConstants::Login = false;
+    Hide();
+    HideLoading();
+    GoToScreen(UISystem::ScreenName::SignupScreen, "LogoutPopup");
+}
+
+}  // namespace Korvane::UI
+
+KV_REGISTER_COMPONENT_AS(Korvane::UI::LogoutPopup, LogoutPopup, UISystem::BaseUI::Fields(f),
+                         f.Field("yesButton", &Korvane::UI::LogoutPopup::yesButton),
+                         f.Field("continueButton", &Korvane::UI::LogoutPopup::continueButton));

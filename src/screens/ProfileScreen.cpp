@@ -1,0 +1,236 @@
+#include "screens/ProfileScreen.h"
+
+#include "api/APIManager.h"
+#include "api/records/SendEmailOtpDataParser.h"
+#include "api/records/UpdateProfileDataParser.h"
+#include "api/records/UserProfile.h"
+#include "core/GameConstants.h"
+#include "integrations/AnalyticsTracker.h"
+#include "platform/engine/GameObject.h"
+#include "platform/prefabs/ComponentRegistry.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Text.h"
+#include "screens/AccountPopupSupport.h"
+#include "screens/ScreenNavigation.h"
+#include "ui/CanvasUtility.h"
+#include "ui/Popup.h"
+
+#include <fmt/format.h>
+
+namespace Korvane::UI {
+
+using UISystem::CanvasUtility;
+using UISystem::PopupName;
+using UISystem::ScreenName;
+
+namespace {
+constexpr const char* SELF = "ProfileScreen";
+}
+
+void ProfileScreen::OnCreate() {
+    Screen::OnCreate();
+    popupViews.clear();
+    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
+        popupViews.push_back({popupObjects[i], popupNames[i]});
+    buttons.Bind(continueButton, [this] { OnContinueButton(); });
+    buttons.Bind(emailVerificationButton, [this] { OnEmailVerificationButton(); });
+    buttons.Bind(emailCodeButton, [this] { OpenPopup(PopupName::EmailOTPPopup); });
+    buttons.Bind(referralRecordsButton, [this] { OpenPopup(PopupName::ReferralRecordsPopup); });
+    buttons.Bind(withdrawalHistoryButton, [this] { OpenPopup(PopupName::WithdrawalHistoryPopup); });
+    buttons.Bind(transactionButton, [this] { OpenPopup(PopupName::TransactionPopup); });
+    buttons.Bind(gameHistoryButton, [this] { OpenPopup(PopupName::GameHistoryPopup); });
+    buttons.Bind(avatarButton, [this] { OpenPopup(PopupName::AvatarPopup); });
+    if (FullName)
+        fullNameSubscription = FullName->onValueChanged.Subscribe(
+            [this](const std::string& text) { OnFullNameChanged(text); });
+    ShowAvatar();
+    Refresh();
+}
+
+void ProfileScreen::OnDestroy() {
+    buttons.Clear();
+    if (FullName && fullNameSubscription)
+        FullName->onValueChanged.Unsubscribe(fullNameSubscription);
+}
+
+void ProfileScreen::ShowAvatar() {
+    const int index = GameConstants::CurrentAvatar;
+    if (ProfilePicture && index >= 0 && static_cast<size_t>(index) < avatarSprites.size())
+        ProfilePicture->SetSprite(avatarSprites[static_cast<size_t>(index)]);
+}
+
+void ProfileScreen::Refresh() {
+    const std::string playerName = GameConstants::PlayerName;
+    if (PlayerName) PlayerName->SetText(playerName);
+    if (PlayerNameForUI) PlayerNameForUI->SetText(playerName);
+    if (MobileNumber) MobileNumber->SetText(GameConstants::UserMobileNumber);
+    // Without notifying: a refresh from the store is no edit of the player's.
+    if (FullName) FullName->SetTextWithoutNotify(std::string(GameConstants::UserFullName));
+    if (EmailAddress)
+        EmailAddress->SetTextWithoutNotify(std::string(GameConstants::UserEmailAddress));
+}
+
+void ProfileScreen::ShowEmailState() {
+    const bool verified = GameConstants::EmailVerified;
+    if (emailVerifiedObject) emailVerifiedObject->SetActive(verified);
+    if (emailVerificationButton) emailVerificationButton->gameObject().SetActive(!verified);
+    if (emailCodeButton) emailCodeButton->gameObject().SetActive(!verified);
+    if (EmailAddress) EmailAddress->readOnly = verified;
+}
+
+void ProfileScreen::Enable() {
+    CanvasUtility::DisablePopup(popupViews);
+    Screen::Enable();
+    inputFieldChange = false;
+    if (TotalWin)
+        TotalWin->SetText(fmt::format("{}", static_cast<float>(GameConstants::WinBattle)));
+    if (TotalGame)
+        TotalGame->SetText(fmt::format("{}", static_cast<float>(GameConstants::TotalBattle)));
+    RequestProfile();
+    ShowEmailState();
+}
+
+void ProfileScreen::RequestProfile() {
+    if (!ServerCallsOn()) return;
+    ShowLoading();
+    APIManager::Instance->GetProfile(
+        guard.Wrap([this](std::string_view reply) { OnProfileReply(reply); }),
+        guard.Wrap([this](std::string_view error) {
+            HideLoading();
+            ShowInfoPopUp(std::string(error));
+        }));
+}
+
+void ProfileScreen::OnProfileReply(std::string_view reply) {
+    HideLoading();
+    const std::optional<UserProfile> record = ReadRecord<UserProfile>(reply);
+    if (!record) return ShowInfoPopUp(PROFILE_NOT_RETRIEVED);
+    if (!record->Data || record->Status != ReplyStatus::SUCCESS)
+        return ShowInfoPopUp(record->Message);
+    const UserProfileData& data = *record->Data;
+    GameConstants::UserMobileNumber = data.Phone;
+    GameConstants::PlayerName = data.PlayerName;
+    GameConstants::UserFullName = data.Fullname;
+    GameConstants::UserId = std::to_string(data.UserId);
+    GameConstants::UserEmailAddress = data.Email;
+    GameConstants::AuthKey = data.AuthKey;
+    GameConstants::ReferralCode = data.ReferralCode;
+    GameConstants::WalletBalance = data.WalletBalance;
+    GameConstants::WinningBalance = data.WinningBalance;
+    GameConstants::UsableBalance = data.UsableBalance;
+    GameConstants::TotalBattle = data.races.Total;
+    GameConstants::WinBattle = data.races.Win;
+    GameConstants::LoseBattle = data.races.Lose;
+    GameConstants::CustomerSupportWebToken = data.web_token;
+    Refresh();
+    if (TotalWin) TotalWin->SetText(fmt::format("{}", data.races.Win));
+    if (TotalGame) TotalGame->SetText(fmt::format("{}", data.races.Total));
+}
+
+void ProfileScreen::OnFullNameChanged(const std::string& text) {
+    GameConstants::UserFullName = text;
+    inputFieldChange = true;
+}
+
+void ProfileScreen::OnContinueButton() {
+    if (!inputFieldChange) {
+        GoToScreen(ScreenName::RaceSelectionScreen, SELF);
+        return;
+    }
+    if (!ServerCallsOn()) return;
+    ShowLoading();
+    APIManager::Instance->UpdateProfile(
+        guard.Wrap([this](std::string_view reply) { OnUpdateReply(reply); }),
+        guard.Wrap([this](std::string_view error) {
+            HideLoading();
+            ShowInfoPopUp(std::string(error));
+        }));
+}
+
+void ProfileScreen::OnUpdateReply(std::string_view reply) {
+    HideLoading();
+    const std::optional<UpdateProfileDataParser> record =
+        ReadRecord<UpdateProfileDataParser>(reply);
+    if (!record) return ShowInfoPopUp(PROFILE_NOT_UPDATED);
+    if (!record->Data || record->Status != ReplyStatus::SUCCESS)
+        return ShowInfoPopUp(record->Message);
+    if (FullName) GameConstants::UserFullName = FullName->text;
+    GoToScreen(ScreenName::RaceSelectionScreen, SELF);
+}
+
+void ProfileScreen::OnEmailVerificationButton() {
+    if (GameConstants::EmailVerified) return;
+    // With the server calls off nothing is sent, so no overlay is raised to wait for it.
+    if (!ServerCallsOn()) return;
+    ShowLoading();
+    APIManager::Instance->SendEmailVerificationCode(guard.Wrap([this](std::string_view reply) {
+        HideLoading();
+        const std::optional<SendEmailOtpDataParser> record =
+            ReadRecord<SendEmailOtpDataParser>(reply);
+        if (record) ShowInfoPopUp(record->Message);
+    }),
+                                                    guard.Wrap([this](std::string_view error) {
+                                                        HideLoading();
+                                                        ShowInfoPopUp(std::string(error));
+                                                    }));
+    Show();
+}
+
+void ProfileScreen::OpenPopup(PopupName name) {
+    CanvasUtility::ShowPopups(this, popupViews, name);
+    if (AnalyticsTracker::Instance)
+        AnalyticsTracker::Instance->ScreenVisit(UISystem::NameOf(name), SELF);
+}
+
+void ProfileScreen::Back() {
+    // A popup stacked on the profile takes the back key itself.
+    if (!canvas || !canvas->enabled() || visibleBaseUI.size() > 1) return;
+    OnContinueButton();
+}
+
+void ProfileScreen::ShowInfoPopUp(const std::string& information) {
+    ShowMessageOver(this, information);
+}
+
+void ProfileScreen::Show() {
+    CanvasUtility::DisablePopup(popupViews);
+    Screen::Show();
+}
+
+void ProfileScreen::Hide() {
+    CanvasUtility::DisablePopup(popupViews);
+    Screen::Hide();
+}
+
+void ProfileScreen::Disable() {
+    CanvasUtility::DisablePopup(popupViews);
+    Screen::Disable();
+}
+
+}  // namespace Korvane::UI
+
+using Korvane::UI::ProfileScreen;
+KV_REGISTER_COMPONENT_AS(
+    ProfileScreen, ProfileScreen, UISystem::BaseUI::Fields(f),
+    f.Field("avatarSprites", &ProfileScreen::avatarSprites),
+    f.Field("ProfilePicture", &ProfileScreen::ProfilePicture),
+    f.Field("PlayerName", &ProfileScreen::PlayerName),
+    f.Field("PlayerNameForUI", &ProfileScreen::PlayerNameForUI),
+    f.Field("MobileNumber", &ProfileScreen::MobileNumber),
+    f.Field("TotalWin", &ProfileScreen::TotalWin), f.Field("TotalGame", &ProfileScreen::TotalGame),
+    f.Field("FullName", &ProfileScreen::FullName),
+    f.Field("EmailAddress", &ProfileScreen::EmailAddress),
+    f.Field("emailVerificationButton", &ProfileScreen::emailVerificationButton),
+    f.Field("emailVerifiedObject", &ProfileScreen::emailVerifiedObject),
+    f.Field("continueButton", &ProfileScreen::continueButton),
+    f.Field("emailCodeButton", &ProfileScreen::emailCodeButton),
+    f.Field("referralRecordsButton", &ProfileScreen::referralRecordsButton),
+    f.Field("withdrawalHistoryButton", &ProfileScreen::withdrawalHistoryButton),
+    f.Field("transactionButton", &ProfileScreen::transactionButton),
+    f.Field("gameHistoryButton", &ProfileScreen::gameHistoryButton),
+    f.Field("avatarButton", &ProfileScreen::avatarButton),
+    f.Field("popups", &ProfileScreen::popupObjects),
+    f.Field("popupNames", &ProfileScreen::popupNames));

@@ -1,0 +1,87 @@
+#pragma once
+// The player's identity and race record from the server: the full name can be changed, the
+// e-mail address verified with a code, an avatar picked and the history popups opened.
+#include "screens/ButtonBindings.h"
+#include "screens/ReplyGuard.h"
+#include "ui/PopupName.h"
+#include "ui/PopupView.h"
+#include "ui/Screen.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Button;
+class GameObject;
+class Image;
+class InputField;
+class Text;
+}  // namespace platform
+
+namespace Korvane::UI {
+
+class ProfileScreen : public UISystem::Screen {
+public:
+    static constexpr const char* PROFILE_NOT_RETRIEVED = "User Profile not retrieve";
+    static constexpr const char* PROFILE_NOT_UPDATED = "User Profile not updated";
+
+    std::vector<UISystem::PopupView> popupViews;
+    std::vector<std::string> avatarSprites;  ///< index = GameConstants::CurrentAvatar
+    platform::Image* ProfilePicture = nullptr;
+    platform::Text* PlayerName = nullptr;
+    platform::Text* PlayerNameForUI = nullptr;
+    platform::Text* MobileNumber = nullptr;
+    platform::Text* TotalWin = nullptr;
+    platform::Text* TotalGame = nullptr;
+    platform::InputField* FullName = nullptr;
+    platform::InputField* EmailAddress = nullptr;
+    platform::Button* emailVerificationButton = nullptr;
+    platform::GameObject* emailVerifiedObject = nullptr;
+    bool inputFieldChange = false;  ///< the full name was edited since the last Enable()
+
+    platform::Button* continueButton = nullptr;
+    platform::Button* emailCodeButton = nullptr;  ///< opens the e-mail code popup
+    platform::Button* referralRecordsButton = nullptr;
+    platform::Button* withdrawalHistoryButton = nullptr;
+    platform::Button* transactionButton = nullptr;
+    platform::Button* gameHistoryButton = nullptr;
+    platform::Button* avatarButton = nullptr;
+
+    /// Shows the avatar of GameConstants::CurrentAvatar; an index outside the list keeps the
+    /// picture as it is.
+    void ShowAvatar();
+    void OnFullNameChanged(const std::string& text);
+    void OnContinueButton();
+    void OnEmailVerificationButton();
+    /// Opens a popup of the list over the profile and reports the visit.
+    void OpenPopup(UISystem::PopupName name);
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    using UISystem::Screen::Show;
+    void Show() override;
+    void Hide() override;
+    void Enable() override;
+    void Disable() override;
+    void Back() override;
+
+    /// The layout's parallel lists, zipped into popupViews on creation.
+    std::vector<UISystem::Popup*> popupObjects;
+    std::vector<UISystem::PopupName> popupNames;
+
+private:
+    /// Labels and fields from the player state store.
+    void Refresh();
+    void ShowEmailState();
+    void RequestProfile();
+    void OnProfileReply(std::string_view reply);
+    void OnUpdateReply(std::string_view reply);
+    void ShowInfoPopUp(const std::string& information);
+
+    ButtonBindings buttons;
+    platform::SubscriptionId fullNameSubscription = 0;
+    ReplyGuard guard;
+};
+
+}  // namespace Korvane::UI

@@ -1,0 +1,140 @@
+#include "screens/SignupScreen.h"
+
+#include "api/APIManager.h"
+#include "api/SignUp.h"
+#include "api/records/SignUpDataParser.h"
+#include "core/GameConstants.h"
+#include "integrations/AnalyticsTracker.h"
+#include "integrations/SocialSdkManager.h"
+#include "platform/prefabs/ComponentRegistry.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Toggle.h"
+#include "screens/AccountPopupSupport.h"
+#include "screens/AccountVerification.h"
+#include "screens/ScreenNavigation.h"
+#include "ui/CanvasUtility.h"
+#include "ui/Popup.h"
+
+#include <algorithm>
+
+namespace Korvane::UI {
+
+using UISystem::CanvasUtility;
+using UISystem::PopupName;
+using UISystem::ScreenName;
+
+namespace {
+constexpr const char* SELF = "SignupScreen";
+
+std::string TextOf(const platform::InputField* field) {
+    return field ? field->text : std::string();
+}
+}  // namespace
+
+void SignupScreen::OnCreate() {
+    Screen::OnCreate();
+    popupViews.clear();
+    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
+        popupViews.push_back({popupObjects[i], popupNames[i]});
+    buttons.Bind(continueButton, [this] { OnContinueButton(); });
+    buttons.Bind(loginButton, [this] { OnLoginButton(); });
+    buttons.Bind(socialLoginButton, [this] { OnSocialLoginButton(); });
+    if (toggle)
+        toggleSubscription =
+            toggle->onValueChanged.Subscribe([this](bool) { OpenPopup(PopupName::TandCPopup); });
+}
+
+void SignupScreen::OnDestroy() {
+    buttons.Clear();
+    if (toggle && toggleSubscription) toggle->onValueChanged.Unsubscribe(toggleSubscription);
+}
+
+void SignupScreen::Disable() {
+    CanvasUtility::DisablePopup(popupViews);
+    Screen::Disable();
+    // A signed-in player's details stay for the next visit.
+    if (!GameConstants::AuthKey.Get().empty()) return;
+    for (platform::InputField* field :
+         {fullNameInputField, playerNameInputField, mobileNumberInputField, emailAddressInputField,
+          referralInputField})
+        if (field) field->SetTextWithoutNotify("");
+}
+
+std::optional<std::string> SignupScreen::FirstFailedCheck() const {
+    if (!toggle || !toggle->isOn) return ACCEPT_TERMS;
+    if (TextOf(fullNameInputField).empty()) return ENTER_FULL_NAME;
+    if (TextOf(playerNameInputField).empty()) return ENTER_PLAYER_NAME;
+    if (TextOf(mobileNumberInputField).empty()) return ENTER_MOBILE_NUMBER;
+    const std::string email = TextOf(emailAddressInputField);
+    if (email.empty()) return ENTER_EMAIL;
+    if (!GameConstants::IsEmail(std::string_view(email))) return ENTER_VALID_EMAIL;
+    return std::nullopt;
+}
+
+SignUp SignupScreen::FormRecord() const {
+    return SignUp{.fullName = TextOf(fullNameInputField),
+                  .playerName = TextOf(playerNameInputField),
+                  .mobileNumber = TextOf(mobileNumberInputField),
+                  .emailAddress = TextOf(emailAddressInputField),
+                  .referralCode = TextOf(referralInputField)};
+}
+
+void SignupScreen::OnContinueButton() {
+    if (!ServerCallsOn()) return;
+    if (const std::optional<std::string> failed = FirstFailedCheck())
+        return ShowMessageOver(this, *failed);
+    const SignUp form = FormRecord();
+    GameConstants::UserFullName = form.fullName;
+    GameConstants::UserEmailAddress = form.emailAddress;
+    GameConstants::UserMobileNumber = form.mobileNumber;
+    GameConstants::PlayerName = form.playerName;
+    ShowLoading();
+    APIManager::Instance->SignUp(form, guard.Wrap([this](std::string_view reply) {
+        const std::optional<SignUpDataParser> record = ReadRecord<SignUpDataParser>(reply);
+        if (record && record->Data && record->Status == ReplyStatus::SUCCESS) {
+            OpenPopup(PopupName::SignupOtpPopup);
+        } else if (record) {
+            ShowMessageOver(this, record->Message);
+        }
+        HideLoading();
+    }),
+                                 guard.Wrap([this](std::string_view error) {
+                                     ShowMessageOver(this, std::string(error));
+                                     HideLoading();
+                                 }));
+}
+
+void SignupScreen::OpenPopup(PopupName name) {
+    OpenListedPopup(this, popupViews, name);
+    if (name == PopupName::SignupOtpPopup && AnalyticsTracker::Instance)
+        AnalyticsTracker::Instance->ScreenVisit(SELF, "SignupOtpPopup");
+}
+
+void SignupScreen::OnLoginButton() {
+    ChangeTo(ScreenName::LoginScreen);
+    if (AnalyticsTracker::Instance) AnalyticsTracker::Instance->ScreenVisit(SELF, "LoginScreen");
+}
+
+void SignupScreen::OnSocialLoginButton() {
+    if (!SocialSdkManager::Instance) return;
+    SocialSdkManager::Instance->OnLoginWithSocialButtonClicked(
+        [] { ChangeTo(ScreenName::RaceSelectionScreen); },
+        [] { ShowMessage(std::string(GameConstants::InfoConstants::socialLoginFailed)); });
+}
+
+}  // namespace Korvane::UI
+
+KV_REGISTER_COMPONENT_AS(
+    Korvane::UI::SignupScreen, SignupScreen, UISystem::BaseUI::Fields(f),
+    f.Field("fullNameInputField", &Korvane::UI::SignupScreen::fullNameInputField),
+    f.Field("playerNameInputField", &Korvane::UI::SignupScreen::playerNameInputField),
+    f.Field("mobileNumberInputField", &Korvane::UI::SignupScreen::mobileNumberInputField),
+    f.Field("emailAddressInputField", &Korvane::UI::SignupScreen::emailAddressInputField),
+    f.Field("referralInputField", &Korvane::UI::SignupScreen::referralInputField),
+    f.Field("toggle", &Korvane::UI::SignupScreen::toggle),
+    f.Field("continueButton", &Korvane::UI::SignupScreen::continueButton),
+    f.Field("loginButton", &Korvane::UI::SignupScreen::loginButton),
+    f.Field("socialLoginButton", &Korvane::UI::SignupScreen::socialLoginButton),
+    f.Field("popups", &Korvane::UI::SignupScreen::popupObjects),
+    f.Field("popupNames", &Korvane::UI::SignupScreen::popupNames));

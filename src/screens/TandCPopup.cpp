@@ -1,0 +1,41 @@
+#include "screens/TandCPopup.h"
+
+#include "platform/prefabs/ComponentRegistry.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Toggle.h"
+#include "screens/AccountVerification.h"
+#include "screens/SignupScreen.h"
+
+#include <algorithm>
+
+namespace Korvane::UI {
+
+void TandCPopup::OnCreate() {
+    Popup::OnCreate();
+    popupViews.clear();
+    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
+        popupViews.push_back({popupObjects[i], popupNames[i]});
+    buttons.Bind(yesButton, [this] { OnYesButton(); });
+    buttons.Bind(continueButton, [this] { OnContinueButton(); });
+    buttons.Bind(termsButton, [this] { OnTermsButton(); });
+}
+
+void TandCPopup::Answer(bool accepted) {
+    auto* signup = dynamic_cast<SignupScreen*>(parentScreen);
+    // Without notifying: the check box's own change is what opens this popup.
+    if (signup && signup->toggle) signup->toggle->SetIsOnWithoutNotify(accepted);
+    Hide();
+}
+
+void TandCPopup::OnTermsButton() {
+    OpenListedPopup(parentScreen, popupViews, UISystem::PopupName::TermsAndConditionPopup);
+}
+
+}  // namespace Korvane::UI
+
+KV_REGISTER_COMPONENT_AS(Korvane::UI::TandCPopup, TandCPopup, UISystem::BaseUI::Fields(f),
+                         f.Field("yesButton", &Korvane::UI::TandCPopup::yesButton),
+                         f.Field("continueButton", &Korvane::UI::TandCPopup::continueButton),
+                         f.Field("termsButton", &Korvane::UI::TandCPopup::termsButton),
+                         f.Field("popups", &Korvane::UI::TandCPopup::popupObjects),
+                         f.Field("popupNames", &Korvane::UI::TandCPopup::popupNames));

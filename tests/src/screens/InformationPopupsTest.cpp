@@ -1,0 +1,303 @@
+#include "screens/ContactUsPopup.h"
+#include "screens/FAQDetails.h"
+#include "screens/FAQPopup.h"
+#include "screens/LogoutPopup.h"
+#include "screens/RulesPopup.h"
+#include "screens/SettingPopup.h"
+#include "screens/TermsAndConditionPopup.h"
+#include "tests/src/screens/ProfileScreensFixture.h"
+
+#include "platform/device/UrlOpener.h"
+#include "platform/widgets/Image.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+
+namespace Korvane::UI::Tests {
+namespace {
+
+constexpr const char* WENT_WRONG = "Something went wrong, please try again later";
+
+class InformationPopupsTest : public ProfileScreensTest {
+protected:
+    SettingPopup* settings = nullptr;
+    UISystem::Screen* home = nullptr;
+
+    void SetUp() override {
+        ProfileScreensTest::SetUp();
+        GameConstants::Login = true;
+        GameConstants::AuthKey = "key-1";
+        GameConstants::UserFullName = "Fast Rider";
+        LoadScene();
+        settings = Popup<SettingPopup>(PopupName::SettingPopup);
+        home = ScreenOf(ScreenName::HomeScreen);
+        settings->popupViews = {
+            {Popup<UISystem::Popup>(PopupName::FAQPopup), PopupName::FAQPopup},
+            {Popup<UISystem::Popup>(PopupName::LogoutPopup), PopupName::LogoutPopup},
+            {Popup<UISystem::Popup>(PopupName::ContactUsPopup), PopupName::ContactUsPopup},
+            {Popup<UISystem::Popup>(PopupName::TermsAndConditionPopup),
+             PopupName::TermsAndConditionPopup}};
+        settings->music_on = "music_on.png";
+        settings->music_off = "music_off.png";
+        settings->sound_on = "sound_on.png";
+        settings->sound_off = "sound_off.png";
+        settings->vibration_on = "vibration_on.png";
+        settings->vibration_off = "vibration_off.png";
+    }
+
+    void OpenSettings() {
+        UISystem::CanvasUtility::ShowPopups(home, PopupName::SettingPopup);
+        sim.Step();
+    }
+    /// Opens one of the settings' popups from its button.
+    void OpenFromSettings(const char* button) {
+        OpenSettings();
+        auto clicked = driver.Click(std::string("SettingPopup/Content/") + button);
+        ASSERT_TRUE(clicked) << clicked.Error();
+        Settle();
+    }
+};
+
+TEST_F(InformationPopupsTest, SettingsSwitchesFlipTheStoredFlagsAndTheirPictures) {
+    GameConstants::Sound = false;
+    OpenSettings();
+    EXPECT_EQ(settings->musicImage->sprite, "music_on.png");
+    EXPECT_EQ(settings->soundImage->sprite, "sound_off.png");
+    EXPECT_EQ(TextAt("SettingPopup/Content/Version"), "v 1.2.3");
+
+    ASSERT_TRUE(driver.Click("SettingPopup/Content/Music/Switch"));
+    ASSERT_TRUE(driver.Click("SettingPopup/Content/Sound/Switch"));
+    ASSERT_TRUE(driver.Click("SettingPopup/Content/Vibration/Switch"));
+    EXPECT_EQ(settings->musicImage->sprite, "music_off.png");
+    EXPECT_EQ(settings->soundImage->sprite, "sound_on.png");
+    EXPECT_EQ(settings->vibrationImage->sprite, "vibration_off.png");
+    // Kept in the settings store, not in the popup.
+    auto& store = platform::SettingsStore::Current();
+    EXPECT_EQ(store.GetInt("MUSIC", -1), 0);
+    EXPECT_EQ(store.GetInt("SOUND", -1), 1);
+    EXPECT_EQ(store.GetInt("VIBRATION", -1), 0);
+
+    ASSERT_TRUE(driver.Click("SettingPopup/Content/Music/Switch"));
+    EXPECT_TRUE(GameConstants::Music);
+    EXPECT_EQ(settings->musicImage->sprite, "music_on.png");
+}
+
+TEST_F(InformationPopupsTest, SettingsContinueAndTheBackKeyGoToTheLobby) {
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back);
+        Controller().ChangeScreen(ScreenName::HomeScreen);
+        OpenSettings();
+        if (back)
+            driver.PressBack();
+        else
+            ASSERT_TRUE(driver.Click("SettingPopup/Content/Continue"));
+        sim.Step(2);
+        EXPECT_FALSE(settings->IsEnable());
+        EXPECT_TRUE(IsCurrent(ScreenName::RaceSelectionScreen));
+    }
+}
+
+TEST_F(InformationPopupsTest, LogoutClearsOnlyTheLoginFlagAndGoesToSignUpEvenOffline) {
+    fake.SetReply("/afterauth/logout", 500, "");
+    OpenFromSettings("Logout");
+    ASSERT_TRUE(driver.IsShown("LogoutPopup"));
+    ASSERT_TRUE(driver.Click("LogoutPopup/Content/Yes"));
+    // Nothing waits for the server.
+    EXPECT_FALSE(GameConstants::Login);
+    EXPECT_TRUE(IsCurrent(ScreenName::SignupScreen));
+    EXPECT_EQ(Visits().back(), "SignupScreen<LogoutPopup");
+    Settle();
+    auto sent = RequestsTo("/afterauth/logout");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Field("auth_key"), "key-1");
+    EXPECT_TRUE(IsCurrent(ScreenName::SignupScreen));
+    EXPECT_EQ(GameConstants::UserFullName.Get(), "Fast Rider");
+    EXPECT_EQ(GameConstants::AuthKey.Get(), "key-1");
+}
+
+TEST_F(InformationPopupsTest, LogoutNoOnlyClosesThePopup) {
+    OpenFromSettings("Logout");
+    ASSERT_TRUE(driver.Click("LogoutPopup/Content/Continue"));
+    sim.Step();
+    EXPECT_FALSE(driver.IsShown("LogoutPopup"));
+    EXPECT_TRUE(GameConstants::Login);
+    EXPECT_TRUE(IsCurrent(ScreenName::HomeScreen));
+    EXPECT_TRUE(RequestsTo("/afterauth/logout").empty());
+}
+
+/// A FAQ server of `pages` pages with two questions each, named after their page.
+support::HttpsFake::Handler FaqPages(int pages) {
+    return [pages](const support::HttpsFake::Request& request) {
+        const std::string page = request.Field("page");
+        return support::HttpsFake::Reply{
+            200, fmt::format(R"({{"status":1,"message":"","data":{{"page":{0},"max_page_num":{1},
+                "records":[{{"faq_question":"Q{0}a","faq_answer":"A{0}a"}},
+                           {{"faq_question":"Q{0}b","faq_answer":"A{0}b"}}]}}}})",
+                             page, pages)};
+    };
+}
+
+std::vector<std::string> Questions(const FAQPopup& popup) {
+    std::vector<std::string> out;
+    for (platform::GameObject* row : popup.items)
+        out.push_back(row->GetComponent<FAQDetails>()->question->text);
+    return out;
+}
+
+TEST_F(InformationPopupsTest, FaqWithOnePageKeepsThePageButtonsHidden) {
+    fake.SetHandler("/beforeauth/get_faqs", FaqPages(1));
+    OpenFromSettings("FAQ");
+    auto* faq = Popup<FAQPopup>(PopupName::FAQPopup);
+    EXPECT_EQ(Questions(*faq), (std::vector<std::string>{"Q1a", "Q1b"}));
+    EXPECT_FALSE(faq->nextButton->gameObject().activeSelf());
+    EXPECT_FALSE(faq->prevButton->gameObject().activeSelf());
+}
+
+TEST_F(InformationPopupsTest, FaqNextAndPreviousLoadTheirPageAndReplaceTheRows) {
+    fake.SetHandler("/beforeauth/get_faqs", FaqPages(3));
+    OpenFromSettings("FAQ");
+    auto* faq = Popup<FAQPopup>(PopupName::FAQPopup);
+    EXPECT_TRUE(faq->nextButton->gameObject().activeSelf());
+    EXPECT_TRUE(faq->nextButton->interactable);
+    EXPECT_FALSE(faq->prevButton->interactable);
+
+    ASSERT_TRUE(driver.Click("FAQPopup/Content/Next"));
+    Settle();
+    EXPECT_EQ(RequestsTo("/beforeauth/get_faqs").back().Field("page"), "2");
+    EXPECT_EQ(Questions(*faq), (std::vector<std::string>{"Q2a", "Q2b"}));
+    EXPECT_EQ(faq->faqBasement->transform().childCount(), 2u);
+    EXPECT_TRUE(faq->nextButton->interactable);
+    EXPECT_TRUE(faq->prevButton->interactable);
+
+    ASSERT_TRUE(driver.Click("FAQPopup/Content/Next"));
+    Settle();
+    EXPECT_EQ(Questions(*faq), (std::vector<std::string>{"Q3a", "Q3b"}));
+    EXPECT_FALSE(faq->nextButton->interactable);
+
+    ASSERT_TRUE(driver.Click("FAQPopup/Content/Previous"));
+    Settle();
+    EXPECT_EQ(RequestsTo("/beforeauth/get_faqs").back().Field("page"), "2");
+    EXPECT_EQ(faq->page, 2);
+
+    // Closing removes the rows; the page is kept for the next opening.
+    driver.PressBack();
+    sim.Step(2);
+    EXPECT_TRUE(faq->items.empty());
+    EXPECT_EQ(faq->faqBasement->transform().childCount(), 0u);
+    EXPECT_TRUE(IsCurrent(ScreenName::HomeScreen));
+}
+
+TEST_F(InformationPopupsTest, FaqWithoutDataSaysSomethingWentWrong) {
+    fake.SetReply("/beforeauth/get_faqs", 200, R"({"status":1,"message":"x"})");
+    OpenFromSettings("FAQ");
+    EXPECT_EQ(Message(), WENT_WRONG);
+}
+
+TEST_F(InformationPopupsTest, ContactShowsTheServerContactAndKeepsItOnFailure) {
+    fake.SetReply("/beforeauth/get_support_details", 200,
+                  R"({"status":1,"message":"","data":{"phone":"1800 100","email":"help@k.in"}})");
+    OpenFromSettings("Support");
+    EXPECT_EQ(TextAt("ContactUsPopup/Content/Phone"), "1800 100");
+    EXPECT_EQ(TextAt("ContactUsPopup/Content/Email"), "help@k.in");
+    EXPECT_EQ(Message(), "");
+
+    struct Case {
+        const char* what;
+        int httpStatus;
+        const char* body;
+        std::string message;  ///< empty: the transport's error text
+    };
+    const Case cases[] = {
+        {"transport failure", 503, "", ""},
+        {"other status", 200, R"({"status":0,"message":"m","data":{"phone":"x","email":"y"}})",
+         "<none>"},
+        {"no data", 200, R"({"status":1,"message":"m"})", WENT_WRONG},
+        {"no record", 200, "[]", WENT_WRONG},
+    };
+    auto* contact = Popup<ContactUsPopup>(PopupName::ContactUsPopup);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Popup<InformationPopup>(PopupName::InformationPopup)->Disable();
+        fake.SetReply("/beforeauth/get_support_details", c.httpStatus, c.body);
+        contact->Disable();
+        contact->Enable();
+        Settle();
+        EXPECT_EQ(TextAt("ContactUsPopup/Content/Phone"), "1800 100");
+        EXPECT_EQ(TextAt("ContactUsPopup/Content/Email"), "help@k.in");
+        if (c.message.empty())
+            EXPECT_NE(Message().find("503"), std::string::npos) << Message();
+        else if (c.message == "<none>")
+            EXPECT_EQ(Message(), "");
+        else
+            EXPECT_EQ(Message(), c.message);
+    }
+}
+
+TEST_F(InformationPopupsTest, TheSupportPageOpensWithTheTokenWhichNoRecordShows) {
+    platform::UrlOpener::SetLaunchEnabled(false);
+    GameConstants::CustomerSupportUrl = "https://support.example.in/chat?token=";
+    GameConstants::CustomerSupportWebToken = "tok-5f3e9a";
+    EXPECT_EQ(ContactUsPopup::SupportPageUrl(), "https://support.example.in/chat?token=tok-5f3e9a");
+    fake.SetReply("/beforeauth/get_support_details", 200,
+                  R"({"status":1,"message":"","data":{"phone":"1","email":"e@k.in"}})");
+    OpenFromSettings("Support");
+    auto clicked = driver.Click("ContactUsPopup/Content/Support");
+    ASSERT_TRUE(clicked) << clicked.Error();
+    std::ifstream record(platform::DataFolder::Path() / platform::UrlOpener::RECORD_FILE);
+    std::stringstream text;
+    text << record.rdbuf();
+    EXPECT_NE(text.str().find("support.example.in"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("tok-5f3e9a"), std::string::npos) << text.str();
+    EXPECT_FALSE(logs->Contains("tok-5f3e9a"));
+    platform::UrlOpener::SetLaunchEnabled(std::nullopt);
+}
+
+TEST_F(InformationPopupsTest, TermsShowTheServerPageAndAlwaysCloseToSignUp) {
+    fake.SetReply("/beforeauth/get_cms_page", 200,
+                  R"({"status":1,"message":"","data":{"page_code":"TERMS_AND_CONDITION",
+                      "page_content":"Play fair."}})");
+    OpenFromSettings("Terms");
+    EXPECT_EQ(RequestsTo("/beforeauth/get_cms_page").back().Field("page_code"),
+              "TERMS_AND_CONDITION");
+    EXPECT_EQ(TextAt("TermsAndConditionPopup/Content/Page"), "Play fair.");
+    ASSERT_TRUE(driver.Click("TermsAndConditionPopup/Content/Continue"));
+    sim.Step();
+    EXPECT_TRUE(IsCurrent(ScreenName::SignupScreen));
+    EXPECT_FALSE(driver.IsShown("TermsAndConditionPopup"));
+}
+
+TEST_F(InformationPopupsTest, RulesShowTheServerPageAndCloseToTheRaceScreen) {
+    auto* create = ScreenOf(ScreenName::CreateRaceScreen);
+    Controller().ChangeScreen(ScreenName::CreateRaceScreen);
+    fake.SetReply("/beforeauth/get_cms_page", 200,
+                  R"({"status":1,"message":"","data":{"page_content":"Rule one."}})");
+    UISystem::CanvasUtility::ShowPopups(create, PopupName::RulesPopup);
+    Settle();
+    EXPECT_EQ(RequestsTo("/beforeauth/get_cms_page").back().Field("page_code"), "GAME_RULES");
+    EXPECT_EQ(TextAt("RulesPopup/Content/Page"), "Rule one.");
+
+    // Another status leaves the page as it was; no data says something went wrong.
+    auto* rules = Popup<RulesPopup>(PopupName::RulesPopup);
+    fake.SetReply("/beforeauth/get_cms_page", 200,
+                  R"({"status":0,"message":"","data":{"page_content":"Other."}})");
+    rules->Disable();
+    rules->Enable();
+    Settle();
+    EXPECT_EQ(TextAt("RulesPopup/Content/Page"), "Rule one.");
+    fake.SetReply("/beforeauth/get_cms_page", 200, R"({"status":1})");
+    rules->Disable();
+    rules->Enable();
+    Settle();
+    EXPECT_EQ(Message(), WENT_WRONG);
+
+    Controller().ChangeScreen(ScreenName::HomeScreen);
+    UISystem::CanvasUtility::ShowPopups(home, PopupName::RulesPopup);
+    Settle();
+    driver.PressBack();
+    sim.Step(2);
+    EXPECT_TRUE(IsCurrent(ScreenName::CreateRaceScreen));
+}
+
+}  // namespace
+}  // namespace Korvane::UI::Tests

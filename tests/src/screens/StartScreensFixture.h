@@ -1,0 +1,145 @@
+#pragma once
+// A scene built for each test from the start-up layouts and plain stand-in screens, with a
+// real APIManager talking to the in-process HTTPS fake, in-memory stores and a connectivity
+// service that never probes.
+#include "api/APIManager.h"
+#include "core/GameComponents.h"
+#include "core/GameConstants.h"
+#include "integrations/AnalyticsTracker.h"
+#include "platform/device/Connectivity.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/engine/BuildSettings.h"
+#include "platform/engine/CapturingLogSink.h"
+#include "platform/engine/DataFolder.h"
+#include "platform/engine/Simulation.h"
+#include "platform/http/HttpClient.h"
+#include "platform/prefabs/PlatformComponents.h"
+#include "platform/prefabs/SceneFiles.h"
+#include "platform/sdk/AnalyticsLayer.h"
+#include "platform/store/MemorySecureStore.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/UiDriver.h"
+#include "platform/widgets/UiSystem.h"
+#include "tests/platform/device/TempDataFolder.h"
+#include "tests/support/HttpsFake.h"
+#include "ui/InformationPopup.h"
+#include "ui/Screen.h"
+#include "ui/ViewController.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Korvane::UI::Tests {
+
+/// A screen with no behaviour of its own, standing in for one built elsewhere.
+inline std::string StandIn(const std::string& name) {
+    return R"({"name": ")" + name + R"(", "layer": "UI",
+      "components": [{"type": "Canvas"}, {"type": "UiSampleScreen", "screenOrientation": "Portrait"}],
+      "children": [{"name": "Content", "components": [{"type": "RectTransform",
+        "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "CanvasGroup"}]}]})";
+}
+
+class StartScreensTest : public ::testing::Test {
+protected:
+    using PopupName = UISystem::PopupName;
+    using ScreenName = UISystem::ScreenName;
+    static constexpr const char* SCENE = "StartScreensTest";
+
+    void SetUp() override {
+        platform::SettingsStore::SetCurrent(std::make_shared<platform::MemorySettingsStore>());
+        platform::SecureStore::SetCurrent(std::make_shared<platform::MemorySecureStore>());
+        platform::DeviceInfo::ResetCache();
+        platform::BuildSettings::Set("productionBaseUrl", fake.BaseUrl());
+        platform::BuildSettings::Set("stagingBaseUrl", fake.BaseUrl() + "/staging");
+        platform::BuildSettings::Set("pinnedPublicKeys", {fake.PublicKeyHex()});
+        platform::BuildSettings::Set("appVersion", "1.2.3");
+        platform::BuildSettings::Set("applicationKey", "9D3A0F7B2E61C84A5F0B3D97E2C61");
+        platform::BuildSettings::Set("packageId", "in.korvane.test");
+        platform::HttpClient::SetCurrent(&client);
+        platform::Connectivity::SetCurrent(&network);
+        platform::RegisterPlatformComponents();
+        RegisterGameComponents();
+        APIManager::useAPI = true;
+    }
+
+    void TearDown() override {
+        sim.engine().scenes.LoadScene("Empty");
+        sim.Step(2);
+        platform::Connectivity::SetCurrent(nullptr);
+        platform::HttpClient::SetCurrent(nullptr);
+        platform::DeviceInfo::ResetCache();
+        platform::SettingsStore::SetCurrent(nullptr);
+        platform::SecureStore::SetCurrent(nullptr);
+    }
+
+    /// Loads a scene of these roots (JSON objects separated by commas) and lets it start.
+    void LoadScene(const std::string& roots) {
+        sceneText = R"({"roots": [)" + roots + "]}";
+        auto registered = platform::SceneFiles::Register(sim.engine(), SCENE, library);
+        ASSERT_TRUE(registered) << registered.Error();
+        sim.engine().scenes.Register("Empty", [](platform::Scene&) {});
+        sim.engine().scenes.LoadScene(SCENE);
+        sim.Step(2);
+    }
+
+    UISystem::ViewController& Controller() { return *UISystem::ViewController::Instance; }
+    UISystem::Screen* ScreenOf(ScreenName name) {
+        return Controller().GetScreen<UISystem::Screen>(name);
+    }
+    bool IsCurrent(ScreenName name) { return Controller().currentView == ScreenOf(name); }
+
+    /// Ticks until no request is in flight and the replies were handed on. A frame is ticked
+    /// only when a reply is ready, so simulated time barely moves while the fake answers.
+    void Settle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        sim.Step();
+        while (client.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+            client.WaitForCompletion(1.0);
+            sim.Step();
+        }
+        sim.Step(2);
+    }
+
+    /// The message popup's text while it shows, else empty.
+    std::string Message() {
+        auto* info = Controller().GetPopup<InformationPopup>(PopupName::InformationPopup);
+        if (!info || !info->IsEnable() || !info->infoPortraitText) return {};
+        return info->infoPortraitText->text;
+    }
+
+    size_t RequestCount(const std::string& path) const {
+        size_t count = 0;
+        for (const auto& request : fake.Requests())
+            if (request.path == path) ++count;
+        return count;
+    }
+
+    platform::test::TempDataFolder folder;  // first: resets the build settings
+    platform::ScopedLogCapture logs;
+    support::HttpsFake fake;
+    platform::Simulation sim;
+    platform::HttpClient client{sim.engine()};
+    platform::UiSystem ui{sim.engine()};
+    platform::UiDriver driver{ui};
+    platform::Connectivity network{platform::ServerEndpoint{}};
+    std::string sceneText;
+    platform::PrefabLibrary library{[this](const std::string& path) -> std::optional<std::string> {
+        if (path == std::string("scenes/") + SCENE + ".json") return sceneText;
+        std::ifstream in(platform::DataFolder::ContentRoot() / path, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }};
+};
+
+}  // namespace Korvane::UI::Tests
