@@ -127,6 +127,9 @@ void Engine::Tick(double unscaledDelta) {
     if (scenes.LoadPending()) {
         scenes.ApplyPendingLoad();
         ProcessDestroyed();
+        // A loaded scene is first drawn in this frame: its objects start now, so what their
+        // OnStart hides (a controller's screens and popups) is never drawn or hit.
+        StartPending();
     }
     CompactLive();
     RunHooks(EnginePhase::Render);

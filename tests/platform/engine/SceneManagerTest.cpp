@@ -1,4 +1,5 @@
 #include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Simulation.h"
 #include "platform/engine/SingleInstance.h"
@@ -74,6 +75,28 @@ TEST_F(SceneManagerTest, UnknownScenesAreRefusedAndTheLastRequestOfAFrameWins) {
     scenes.sceneLoaded.Subscribe([&](std::string name) { loaded.push_back(name); });
     sim.Step();
     EXPECT_EQ(loaded, (std::vector<std::string>{"Start"}));
+}
+
+// What a loaded scene hides when it starts (a controller's screens and popups) must never be
+// drawn: its objects start before the frame that built them is rendered.
+TEST_F(SceneManagerTest, ALoadedSceneStartsBeforeItsFirstFrameIsDrawn) {
+    struct Hider : Component {
+        bool* started = nullptr;
+        void OnStart() override { *started = true; }
+    };
+    bool started = false;
+    bool startedWhenDrawn = false;
+    SceneManager& scenes = sim.engine().scenes;
+    scenes.Register("Menu", [&started](Scene&) {
+        GameObject::Create("Controller")->AddComponent<Hider>()->started = &started;
+    });
+    sim.engine().AddHook(EnginePhase::Render, [&] {
+        if (scenes.ActiveSceneName() == "Menu") startedWhenDrawn = started;
+    });
+    scenes.LoadScene("Menu");
+    sim.Step();
+    EXPECT_EQ(scenes.ActiveSceneName(), "Menu");
+    EXPECT_TRUE(startedWhenDrawn);
 }
 
 }  // namespace
