@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs one flow headless against the real game server (--dev, a fresh database, the built asset
 # packs), pinned by the local certificate of scripts/local-config.
-# Usage: with-server.sh BUILD_DIR FLOW_FILE DATA_DIR
+# Usage: with-server.sh BUILD_DIR DATA_DIR FLOW_FILE [FLOW_FILE...]: the flows run one after
+# the other, each a fresh start of the client over the same data folder and server (a restart).
 set -euo pipefail
-build=$1 flow=$2 data=$3
+build=$1 data=$2
+shift 2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 server_pid=
@@ -28,5 +30,7 @@ done
 [ -n "$port" ] || { echo "server did not listen"; cat "$work/server.log"; exit 1; }
 
 rm -rf "$data"
-"$build/korvane" --headless --fast --no-network-probe --server "https://127.0.0.1:$port" \
-  --flow "$flow" --data-dir "$data"
+for flow in "$@"; do
+  "$build/korvane" --headless --fast --no-network-probe --server "https://127.0.0.1:$port" \
+    --flow "$flow" --data-dir "$data"
+done
