@@ -15,6 +15,7 @@
 #include "platform/store/MemorySecureStore.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "tests/platform/device/TempDataFolder.h"
+#include "tests/src/api/FakeGameServer.h"
 #include "tests/support/HttpsFake.h"
 
 #include <gtest/gtest.h>
@@ -45,20 +46,11 @@ struct Outcome {
 
 class ApiTest : public ::testing::Test {
 protected:
-    static constexpr const char* STAGING_PATH = "/staging";
+    static constexpr const char* STAGING_PATH = FAKE_STAGING_PATH;
 
     void SetUp() override {
-        platform::SettingsStore::SetCurrent(std::make_shared<platform::MemorySettingsStore>());
-        platform::SecureStore::SetCurrent(std::make_shared<platform::MemorySecureStore>());
-        platform::DeviceInfo::ResetCache();
-        platform::BuildSettings::Set("productionBaseUrl", fake.BaseUrl());
-        platform::BuildSettings::Set("stagingBaseUrl", fake.BaseUrl() + STAGING_PATH);
-        platform::BuildSettings::Set("pinnedPublicKeys", {fake.PublicKeyHex()});
-        platform::BuildSettings::Set("appVersion", "1.2.3");
-        platform::BuildSettings::Set("applicationKey", "9D3A0F7B2E61C84A5F0B3D97E2C61");
-        platform::BuildSettings::Set("packageId", "in.korvane.test");
+        Korvane::Tests::UseFakeGameServer(fake, client);
         platform::BuildSettings::Set("certificateFingerprint", "AA:BB");
-        platform::HttpClient::SetCurrent(&client);
     }
 
     void TearDown() override {

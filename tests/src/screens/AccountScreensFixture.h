@@ -30,6 +30,8 @@
 #include "screens/SignupScreen.h"
 #include "screens/TandCPopup.h"
 #include "tests/platform/device/TempDataFolder.h"
+#include "tests/src/api/FakeGameServer.h"
+#include "tests/src/screens/StandInScreen.h"
 #include "tests/support/HttpsFake.h"
 #include "ui/InformationPopup.h"
 #include "ui/Screen.h"
@@ -57,13 +59,6 @@ inline constexpr const char* VERIFIED_REPLY = R"({"status":1,"message":"ok","dat
     "user_id":4711,"email":"rider@example.in","fullname":"Fast Rider","player_name":"rider7",
     "phone":"9000000001","wallet_balance":50,"referral_code":"REF1","auth_key":"key-9"}})";
 
-inline std::string AccountPlainScreen(const std::string& name) {
-    return R"({"name": ")" + name + R"(", "layer": "UI",
-      "components": [{"type": "Canvas"}, {"type": "UiSampleScreen", "screenOrientation": "Portrait"}],
-      "children": [{"name": "Content", "components": [{"type": "RectTransform",
-        "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "CanvasGroup"}]}]})";
-}
-
 inline std::string AccountSceneText() {
     return R"({"roots": [
     {"name": "Services", "components": [{"type": "AnalyticsTracker"}, {"type": "APIManager"}]},
@@ -78,8 +73,8 @@ inline std::string AccountSceneText() {
                      "TermsAndConditionPopup"]}]},
     {"prefab": "ui/SignupScreen.json"},
     {"prefab": "ui/LoginScreen.json"},
-    )" + AccountPlainScreen("Download") +
-           ",\n" + AccountPlainScreen("Lobby") + ",\n" + AccountPlainScreen("Home") + R"(,
+    )" + StandInScreen("Download") +
+           ",\n" + StandInScreen("Lobby") + ",\n" + StandInScreen("Home") + R"(,
     {"prefab": "ui/InformationPopup.json"},
     {"prefab": "ui/SignupOtpPopup.json"},
     {"prefab": "ui/LoginOtpPopup.json"},
@@ -102,16 +97,7 @@ protected:
     using ScreenName = UISystem::ScreenName;
 
     void SetUp() override {
-        platform::SettingsStore::SetCurrent(std::make_shared<platform::MemorySettingsStore>());
-        platform::SecureStore::SetCurrent(std::make_shared<platform::MemorySecureStore>());
-        platform::DeviceInfo::ResetCache();
-        platform::BuildSettings::Set("productionBaseUrl", fake.BaseUrl());
-        platform::BuildSettings::Set("stagingBaseUrl", fake.BaseUrl() + "/staging");
-        platform::BuildSettings::Set("pinnedPublicKeys", {fake.PublicKeyHex()});
-        platform::BuildSettings::Set("appVersion", "1.2.3");
-        platform::BuildSettings::Set("applicationKey", "9D3A0F7B2E61C84A5F0B3D97E2C61");
-        platform::BuildSettings::Set("packageId", "in.korvane.test");
-        platform::HttpClient::SetCurrent(&client);
+        Korvane::Tests::UseFakeGameServer(fake, client);
         platform::Connectivity::SetCurrent(&network);
         platform::RegisterPlatformComponents();
         RegisterGameComponents();

@@ -26,7 +26,7 @@ TEST_F(HomeScreenTest, TheBikeStaysLockedUntilEnoughRacesForMoney) {
             "screenNames": ["HomeScreen", "VehicalModeScreen"],
             "popups": ["InformationPopup"], "popupNames": ["InformationPopup"]}]},
             {"prefab": "ui/HomeScreen.json"}, {"prefab": "ui/InformationPopup.json"},)" +
-                  StandIn("VehicleMode"));
+                  StandInScreen("VehicleMode"));
         auto* home = Controller().GetScreen<HomeScreen>(ScreenName::HomeScreen);
         ASSERT_NE(home, nullptr);
         EXPECT_EQ(home->bikeLockImage->activeSelf(), !c.message.empty());

@@ -13,7 +13,7 @@ protected:
             "initScreen": "HomeScreen", "screens": ["Home", "Lobby"],
             "screenNames": ["HomeScreen", "RaceSelectionScreen"]}]},
             {"prefab": "ui/LoadingScreen.json"},)" +
-                  StandIn("Home") + "," + StandIn("Lobby"));
+                  StandInScreen("Home") + "," + StandInScreen("Lobby"));
         overlay = LoadingScreen::Instance;
         ASSERT_NE(overlay, nullptr);
     }

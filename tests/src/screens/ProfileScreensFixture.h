@@ -24,6 +24,8 @@
 #include "platform/widgets/UiDriver.h"
 #include "platform/widgets/UiSystem.h"
 #include "tests/platform/device/TempDataFolder.h"
+#include "tests/src/api/FakeGameServer.h"
+#include "tests/src/screens/StandInScreen.h"
 #include "tests/support/HttpsFake.h"
 #include "ui/CanvasUtility.h"
 #include "ui/InformationPopup.h"
@@ -44,13 +46,6 @@
 
 namespace Korvane::UI::Tests {
 
-inline std::string ProfilePlainScreen(const std::string& name) {
-    return R"({"name": ")" + name + R"(", "layer": "UI",
-      "components": [{"type": "Canvas"}, {"type": "UiSampleScreen", "screenOrientation": "Portrait"}],
-      "children": [{"name": "Content", "components": [{"type": "RectTransform",
-        "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "CanvasGroup"}]}]})";
-}
-
 inline std::string ProfileSceneText() {
     return R"({"roots": [
     {"name": "Services", "components": [{"type": "AnalyticsTracker"}, {"type": "APIManager"}]},
@@ -65,9 +60,9 @@ inline std::string ProfileSceneText() {
                      "LogoutPopup", "FAQPopup", "ContactUsPopup", "TermsAndConditionPopup",
                      "RulesPopup"]}]},
     {"prefab": "ui/ProfileScreen.json"},
-    )" + ProfilePlainScreen("Lobby") +
-           ",\n" + ProfilePlainScreen("Signup") + ",\n" + ProfilePlainScreen("CreateRace") + ",\n" +
-           ProfilePlainScreen("Home") + R"(,
+    )" + StandInScreen("Lobby") +
+           ",\n" + StandInScreen("Signup") + ",\n" + StandInScreen("CreateRace") + ",\n" +
+           StandInScreen("Home") + R"(,
     {"prefab": "ui/InformationPopup.json"},
     {"prefab": "ui/EmailOtpPopup.json"},
     {"prefab": "ui/AvatarPopup.json"},
@@ -94,16 +89,7 @@ protected:
     using ScreenName = UISystem::ScreenName;
 
     void SetUp() override {
-        platform::SettingsStore::SetCurrent(std::make_shared<platform::MemorySettingsStore>());
-        platform::SecureStore::SetCurrent(std::make_shared<platform::MemorySecureStore>());
-        platform::DeviceInfo::ResetCache();
-        platform::BuildSettings::Set("productionBaseUrl", fake.BaseUrl());
-        platform::BuildSettings::Set("stagingBaseUrl", fake.BaseUrl() + "/staging");
-        platform::BuildSettings::Set("pinnedPublicKeys", {fake.PublicKeyHex()});
-        platform::BuildSettings::Set("appVersion", "1.2.3");
-        platform::BuildSettings::Set("applicationKey", "9D3A0F7B2E61C84A5F0B3D97E2C61");
-        platform::BuildSettings::Set("packageId", "in.korvane.test");
-        platform::HttpClient::SetCurrent(&client);
+        Korvane::Tests::UseFakeGameServer(fake, client);
         platform::Connectivity::SetCurrent(&network);
         platform::RegisterPlatformComponents();
         RegisterGameComponents();

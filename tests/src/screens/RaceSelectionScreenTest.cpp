@@ -31,7 +31,7 @@ protected:
             "popupNames": ["InformationPopup", "AppUpdatePopup"]}]},
             {"prefab": "ui/RaceSelectionScreen.json"}, {"prefab": "ui/InformationPopup.json"},
             {"prefab": "ui/AppUpdatePopup.json"},)" +
-                  StandIn("Signup"));
+                  StandInScreen("Signup"));
         Settle();
     }
 };

@@ -20,7 +20,7 @@ TEST_F(SplashScreenTest, AKnownPlayerGoesToTheDownloadAndANewOneToTheSignUp) {
             "initScreen": "SplashScreen", "screens": ["SplashScreen", "Download", "Signup"],
             "screenNames": ["SplashScreen", "AssetBundleDownloadScreen", "SignupScreen"]}]},
             {"prefab": "ui/SplashScreen.json"},)" +
-                  StandIn("Download") + "," + StandIn("Signup"));
+                  StandInScreen("Download") + "," + StandInScreen("Signup"));
         EXPECT_TRUE(IsCurrent(c.expected));
         EXPECT_EQ(Controller().previousView, ScreenOf(UISystem::ScreenName::SplashScreen));
         EXPECT_FALSE(ScreenOf(UISystem::ScreenName::SplashScreen)->isActive());

@@ -22,6 +22,8 @@
 #include "platform/widgets/UiDriver.h"
 #include "platform/widgets/UiSystem.h"
 #include "tests/platform/device/TempDataFolder.h"
+#include "tests/src/api/FakeGameServer.h"
+#include "tests/src/screens/StandInScreen.h"
 #include "tests/support/HttpsFake.h"
 #include "ui/InformationPopup.h"
 #include "ui/Screen.h"
@@ -40,14 +42,6 @@
 
 namespace Korvane::UI::Tests {
 
-/// A screen with no behaviour of its own, standing in for one built elsewhere.
-inline std::string StandIn(const std::string& name) {
-    return R"({"name": ")" + name + R"(", "layer": "UI",
-      "components": [{"type": "Canvas"}, {"type": "UiSampleScreen", "screenOrientation": "Portrait"}],
-      "children": [{"name": "Content", "components": [{"type": "RectTransform",
-        "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "CanvasGroup"}]}]})";
-}
-
 class StartScreensTest : public ::testing::Test {
 protected:
     using PopupName = UISystem::PopupName;
@@ -55,16 +49,7 @@ protected:
     static constexpr const char* SCENE = "StartScreensTest";
 
     void SetUp() override {
-        platform::SettingsStore::SetCurrent(std::make_shared<platform::MemorySettingsStore>());
-        platform::SecureStore::SetCurrent(std::make_shared<platform::MemorySecureStore>());
-        platform::DeviceInfo::ResetCache();
-        platform::BuildSettings::Set("productionBaseUrl", fake.BaseUrl());
-        platform::BuildSettings::Set("stagingBaseUrl", fake.BaseUrl() + "/staging");
-        platform::BuildSettings::Set("pinnedPublicKeys", {fake.PublicKeyHex()});
-        platform::BuildSettings::Set("appVersion", "1.2.3");
-        platform::BuildSettings::Set("applicationKey", "9D3A0F7B2E61C84A5F0B3D97E2C61");
-        platform::BuildSettings::Set("packageId", "in.korvane.test");
-        platform::HttpClient::SetCurrent(&client);
+        Korvane::Tests::UseFakeGameServer(fake, client);
         platform::Connectivity::SetCurrent(&network);
         platform::RegisterPlatformComponents();
         RegisterGameComponents();

@@ -1,0 +1,15 @@
+#pragma once
+// A screen with no behaviour of its own, standing in for one built elsewhere, so a test scene's
+// controller can change to it.
+#include <string>
+
+namespace Korvane::UI::Tests {
+
+inline std::string StandInScreen(const std::string& name) {
+    return R"({"name": ")" + name + R"(", "layer": "UI",
+      "components": [{"type": "Canvas"}, {"type": "UiSampleScreen", "screenOrientation": "Portrait"}],
+      "children": [{"name": "Content", "components": [{"type": "RectTransform",
+        "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "CanvasGroup"}]}]})";
+}
+
+}  // namespace Korvane::UI::Tests
