@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "platform/engine/BuildSettings.h"
+#include "platform/engine/DataFolder.h"
 
 #include <CLI/CLI.hpp>
 
@@ -149,6 +150,16 @@ void ApplyBuildSettingOptions(const CommandLine& options) {
     if (!options.pinnedKeys.empty())
         platform::BuildSettings::Set("pinnedPublicKeys", nlohmann::json(options.pinnedKeys));
     if (!options.rooms.empty()) platform::BuildSettings::Set("roomServiceAddress", options.rooms);
+}
+
+std::filesystem::path ScreenshotPath(const CommandLine& options, const std::string& name) {
+    std::filesystem::path file(name);
+    if (!file.has_extension()) file += ".png";
+    if (file.is_absolute()) return file;
+    const std::filesystem::path folder = options.screenshotDir.empty()
+                                             ? platform::DataFolder::File("screenshots")
+                                             : std::filesystem::path(options.screenshotDir);
+    return folder / file;
 }
 
 }  // namespace Korvane::App

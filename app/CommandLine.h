@@ -1,5 +1,6 @@
 #pragma once
 // The options of the `korvane` program.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,5 +48,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
 /// both the production and the staging base address, --pinned-key the pinned keys,
 /// --rooms the room service.
 void ApplyBuildSettingOptions(const CommandLine& options);
+
+/// Where a screenshot of that name goes: as given when absolute, else in --screenshot-dir (or
+/// screenshots/ of the data folder), with ".png" added when it has no extension.
+std::filesystem::path ScreenshotPath(const CommandLine& options, const std::string& name);
 
 }  // namespace Korvane::App

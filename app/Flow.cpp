@@ -86,7 +86,7 @@ FlowStep ReadStep(const YAML::Node& node) {
     if (!node.IsMap() || node.size() != 1)
         throw FlowError{step.line,
                         "a step is one key (tap, input, back, wait, waitFor, "
-                        "expectShown, expectText, expectNotShown, screenshot, outbox)"};
+                        "expectShown, expectText, expectNotShown, screenshot, outbox, network)"};
     const auto entry = *node.begin();
     const std::string key = entry.first.Scalar();
     const YAML::Node& value = entry.second;
@@ -119,6 +119,11 @@ FlowStep ReadStep(const YAML::Node& node) {
     } else if (key == "outbox") {
         step.kind = FlowStepKind::Outbox;
         ReadOutbox(value, step);
+    } else if (key == "network") {
+        step.kind = FlowStepKind::Network;
+        const std::string state = Scalar(value, "network");
+        if (state != "on" && state != "off") throw FlowError{LineOf(value), "network is on or off"};
+        step.online = state == "on";
     } else {
         throw FlowError{step.line, fmt::format("unknown step \"{}\"", key)};
     }

@@ -13,6 +13,7 @@
 //       - screenshot: home
 //       - outbox: {to: "9000000001", into: code}   # latest code the dev server sent there
 //       - input: {path: Otp/Content/Otp, text: "${code}"}   # ${name}: a flow variable
+//       - network: off                               # plays "no network" (on: back again)
 #include "platform/engine/Outcome.h"
 
 #include <map>
@@ -32,7 +33,8 @@ enum class FlowStepKind {
     ExpectText,
     ExpectNotShown,
     Screenshot,
-    Outbox
+    Outbox,
+    Network
 };
 
 struct FlowStep {
@@ -43,6 +45,7 @@ struct FlowStep {
     std::string variable;  ///< outbox: the flow variable the code goes into
     double seconds = 0;    ///< wait
     double timeout = 10;   ///< waitFor, simulated seconds; outbox, seconds of the request
+    bool online = true;    ///< network
 };
 
 struct Flow {

@@ -1,6 +1,7 @@
 #include "app/FlowRun.h"
 
 #include "api/AcceptAllCertificatesSignedWithASpecificKeyPublicKey.h"
+#include "app/CommandLine.h"
 #include "app/Flow.h"
 #include "app/FlowRunner.h"
 #include "platform/engine/BuildSettings.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/http/HttpClient.h"
 #include "platform/prefabs/SceneFiles.h"
+#include "platform/render/Renderer.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -105,6 +107,17 @@ int RunFlowFile(platform::Engine& engine, platform::UiSystem& ui, const CommandL
     runner.SetOutboxReader([&advance](const std::string& to, double timeout) {
         return ReadOutboxCode(advance, to, timeout);
     });
+    if (platform::Renderer* renderer = platform::Renderer::Current();
+        renderer && renderer->DrawsPixels()) {
+        runner.SetScreenshotTaker([renderer, &options](const std::string& name) {
+            const auto path = ScreenshotPath(options, name);
+            if (!renderer->Capture(path))
+                return platform::Outcome<void>::Failure("screenshot " + path.string() +
+                                                        " could not be written");
+            platform::Log::Info("screenshot: {}", path.string());
+            return platform::Outcome<void>::Success();
+        });
+    }
     auto result = runner.Run(flow.Value());
     if (!result) {
         platform::Log::Error("flow failed: {}", result.Error());

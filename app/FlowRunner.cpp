@@ -1,5 +1,6 @@
 #include "app/FlowRunner.h"
 
+#include "platform/device/Connectivity.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -82,13 +83,17 @@ Outcome<void> FlowRunner::RunStep(const FlowStep& step) {
         case FlowStepKind::ExpectText:
             return CheckText(step);
         case FlowStepKind::Screenshot:
-            // Headless runs have no renderer to capture with; the request is kept and logged.
+            shots.push_back(step.text);
+            if (screenshotTaker) return screenshotTaker(step.text);
             platform::Log::Info("flow: screenshot \"{}\" requested (not captured: no renderer)",
                                 step.text);
-            shots.push_back(step.text);
             return Outcome<void>::Success();
         case FlowStepKind::Outbox:
             return ReadOutbox(step);
+        case FlowStepKind::Network:
+            platform::Connectivity::Current().SetSimulatedOffline(!step.online);
+            advanceFrame();
+            return Outcome<void>::Success();
     }
     return FromError("unknown step");
 }
@@ -139,7 +144,11 @@ Outcome<void> FlowRunner::WaitFor(const FlowStep& step) {
 }
 
 bool FlowRunner::AnyTextShows(const std::string& text) const {
-    for (platform::GameObject* root : ui.engine().scenes.ActiveScene().GetRootGameObjects()) {
+    platform::SceneManager& scenes = ui.engine().scenes;
+    std::vector<platform::GameObject*> roots = scenes.ActiveScene().GetRootGameObjects();
+    for (platform::GameObject* kept : scenes.PersistentScene().GetRootGameObjects())
+        roots.push_back(kept);
+    for (platform::GameObject* root : roots) {
         for (platform::Text* label : root->GetComponentsInChildren<platform::Text>()) {
             const platform::Canvas* canvas = platform::Canvas::Of(label->gameObject());
             if (canvas && canvas->IsDrawn() && label->PlainText().find(text) != std::string::npos)

@@ -32,9 +32,13 @@ public:
     platform::Outcome<void> Run(const Flow& flow);
     /// Without one an outbox step fails.
     void SetOutboxReader(OutboxReader reader) { outboxReader = std::move(reader); }
+    /// Writes a screenshot of the last frame under that name; without one (no pixels drawn)
+    /// a screenshot step is only logged.
+    using ScreenshotTaker = std::function<platform::Outcome<void>(const std::string& name)>;
+    void SetScreenshotTaker(ScreenshotTaker taker) { screenshotTaker = std::move(taker); }
     /// The flow variables so far (outbox steps write them).
     const std::map<std::string, std::string>& Variables() const { return variables; }
-    /// The screenshot names the flow asked for; no renderer captures them yet.
+    /// The screenshot names the flow asked for.
     const std::vector<std::string>& screenshots() const { return shots; }
 
 private:
@@ -42,7 +46,7 @@ private:
     platform::Outcome<void> WaitFor(const FlowStep& step);
     platform::Outcome<void> ReadOutbox(const FlowStep& step);
     platform::Outcome<void> CheckText(const FlowStep& step) const;
-    /// Whether a drawn Text anywhere in the scene shows `text`.
+    /// Whether a drawn Text anywhere in the scene (or among the kept services) shows `text`.
     bool AnyTextShows(const std::string& text) const;
     void Advance(double seconds);
 
@@ -51,6 +55,7 @@ private:
     std::function<void()> advanceFrame;
     std::vector<std::string> shots;
     OutboxReader outboxReader;
+    ScreenshotTaker screenshotTaker;
     std::map<std::string, std::string> variables;  ///< codes are secrets: never logged
 };
 

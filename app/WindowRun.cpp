@@ -76,16 +76,6 @@ struct WindowState {
 
 }  // namespace
 
-std::filesystem::path ScreenshotPath(const CommandLine& options, const std::string& name) {
-    std::filesystem::path file(name);
-    if (!file.has_extension()) file += ".png";
-    if (file.is_absolute()) return file;
-    const std::filesystem::path folder = options.screenshotDir.empty()
-                                             ? platform::DataFolder::File("screenshots")
-                                             : std::filesystem::path(options.screenshotDir);
-    return folder / file;
-}
-
 int RunWithRenderer(platform::Engine& engine, platform::UiSystem& ui, const CommandLine& options) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

@@ -17,8 +17,4 @@ namespace Korvane::App {
 /// Returns the process exit code: 0, or 1 when no renderer could be opened.
 int RunWithRenderer(platform::Engine& engine, platform::UiSystem& ui, const CommandLine& options);
 
-/// Where a screenshot of that name goes: as given when absolute, else in --screenshot-dir (or
-/// screenshots/ of the data folder), with ".png" added when it has no extension.
-std::filesystem::path ScreenshotPath(const CommandLine& options, const std::string& name);
-
 }  // namespace Korvane::App

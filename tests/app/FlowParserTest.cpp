@@ -17,12 +17,14 @@ steps:
   - expectText: {path: Info/Content/Label, text: "HELLO"}
   - expectNotShown: InformationPopup
   - screenshot: home
+  - network: off
+  - network: on
 )";
     auto flow = ParseFlow(yaml, "sample.yaml");
     ASSERT_TRUE(flow) << flow.Error();
     const auto& steps = flow.Value().steps;
     EXPECT_EQ(flow.Value().scene, "UiSample");
-    ASSERT_EQ(steps.size(), 9u);
+    ASSERT_EQ(steps.size(), 11u);
     EXPECT_EQ(steps[0].kind, FlowStepKind::ExpectShown);
     EXPECT_EQ(steps[0].line, 3);
     EXPECT_EQ(steps[2].text, "Asha");
@@ -32,6 +34,9 @@ steps:
     EXPECT_DOUBLE_EQ(steps[5].timeout, 4);
     EXPECT_EQ(steps[8].kind, FlowStepKind::Screenshot);
     EXPECT_EQ(steps[8].line, 11);
+    EXPECT_EQ(steps[9].kind, FlowStepKind::Network);
+    EXPECT_FALSE(steps[9].online);
+    EXPECT_TRUE(steps[10].online);
 }
 
 TEST(FlowParserTest, BadInputNamesTheFileAndTheLine) {
@@ -52,6 +57,7 @@ TEST(FlowParserTest, BadInputNamesTheFileAndTheLine) {
         {"steps:\n  - outbox: 9000000001\n", "bad.yaml:2: outbox needs {to: ..., into: ...}"},
         {"steps:\n  - outbox: {to: a@b.in}\n", "bad.yaml:2: outbox needs {to: ..., into: ...}"},
         {"steps:\n  - outbox: {to: a, into: \"${x}\"}\n", "bad.yaml:2: into must be a plain"},
+        {"steps:\n  - network: down\n", "bad.yaml:2: network is on or off"},
     };
     for (const Case& c : cases) {
         auto flow = ParseFlow(c.yaml, "bad.yaml");

@@ -1,36 +1,82 @@
 #!/usr/bin/env bash
-# Runs one flow headless against the real game server (--dev, a fresh database, the built asset
+# Runs flows headless against the real game server (--dev, a fresh database, the built asset
 # packs), pinned by the local certificate of scripts/local-config.
-# Usage: with-server.sh BUILD_DIR DATA_DIR FLOW_FILE [FLOW_FILE...]: the flows run one after
-# the other, each a fresh start of the client over the same data folder and server (a restart).
+# Usage: with-server.sh BUILD_DIR DATA_DIR ITEM [ITEM...], the items in order:
+#   FLOW.yaml            a fresh start of the client over the current data folder (a restart)
+#   data=NAME            the next flows use the data folder DATA_DIR-NAME (a second device)
+#   config=FILE.json     restarts the server with --config FILE over the same database
+#   silent               the next flows talk to a listener that never answers
+# KORVANE_FLOW_ARGS adds options to every client start (for example --render --screenshot-dir).
 set -euo pipefail
 build=$1 data=$2
 shift 2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 server_pid=
+listener_pid=
+port=
 cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  stop_server
+  [ -n "$listener_pid" ] && kill "$listener_pid" 2>/dev/null && wait "$listener_pid" 2>/dev/null
   rm -rf "$work"
+}
+stop_server() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+    server_pid=
+  fi
 }
 trap cleanup EXIT
 
-"$root/scripts/local-config" >/dev/null
-"$build/korvane-server" --dev --listen 127.0.0.1:0 --db "$work/server.db" \
-  --cert "$root/var/server.crt" --key "$root/var/server.key" --content "$build/content" \
-  >"$work/server.log" 2>&1 &
-server_pid=$!
-port=
-for _ in $(seq 1 100); do
-  port=$(sed -nE 's#.*listening on https://127\.0\.0\.1:([0-9]+).*#\1#p' "$work/server.log")
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log"; exit 1; }
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "server did not listen"; cat "$work/server.log"; exit 1; }
+# Waits for "listening on ...:PORT" in a log and sets `port`.
+await_port() {
+  local log=$1 pid=$2
+  port=
+  for _ in $(seq 1 100); do
+    port=$(sed -nE 's#.*listening on (https://)?127\.0\.0\.1:([0-9]+).*#\2#p' "$log" | head -n1)
+    [ -n "$port" ] && return 0
+    kill -0 "$pid" 2>/dev/null || { cat "$log"; exit 1; }
+    sleep 0.1
+  done
+  echo "no listening line in $log"
+  cat "$log"
+  exit 1
+}
 
+start_server() {
+  local config_args=()
+  [ -n "${1:-}" ] && config_args=(--config "$1")
+  "$build/korvane-server" --dev --listen 127.0.0.1:0 --db "$work/server.db" \
+    --cert "$root/var/server.crt" --key "$root/var/server.key" --content "$build/content" \
+    "${config_args[@]}" >"$work/server.log" 2>&1 &
+  server_pid=$!
+  await_port "$work/server.log" "$server_pid"
+}
+
+"$root/scripts/local-config" >/dev/null
+start_server
+current_data=$data
 rm -rf "$data"
-for flow in "$@"; do
-  "$build/korvane" --headless --fast --no-network-probe --server "https://127.0.0.1:$port" \
-    --flow "$flow" --data-dir "$data"
+read -r -a extra <<<"${KORVANE_FLOW_ARGS:-}"
+for item in "$@"; do
+  case "$item" in
+    data=*)
+      current_data="$data-${item#data=}"
+      rm -rf "$current_data"
+      ;;
+    config=*)
+      stop_server
+      start_server "${item#config=}"
+      ;;
+    silent)
+      stop_server
+      "$build/korvane-silent-listener" --seconds 300 >"$work/listener.log" 2>&1 &
+      listener_pid=$!
+      await_port "$work/listener.log" "$listener_pid"
+      ;;
+    *)
+      "$build/korvane" --headless --fast --no-network-probe --server "https://127.0.0.1:$port" \
+        --flow "$item" --data-dir "$current_data" "${extra[@]}"
+      ;;
+  esac
 done
