@@ -86,7 +86,8 @@ FlowStep ReadStep(const YAML::Node& node) {
     if (!node.IsMap() || node.size() != 1)
         throw FlowError{step.line,
                         "a step is one key (tap, input, back, wait, waitFor, "
-                        "expectShown, expectText, expectNotShown, screenshot, outbox, network)"};
+                        "expectShown, expectText, expectNotShown, expectPicture, screenshot, "
+                        "outbox, network)"};
     const auto entry = *node.begin();
     const std::string key = entry.first.Scalar();
     const YAML::Node& value = entry.second;
@@ -119,6 +120,11 @@ FlowStep ReadStep(const YAML::Node& node) {
     } else if (key == "outbox") {
         step.kind = FlowStepKind::Outbox;
         ReadOutbox(value, step);
+    } else if (key == "expectPicture") {
+        step.kind = FlowStepKind::ExpectPicture;
+        if (!value.IsMap()) throw FlowError{LineOf(value), "needs {path: ..., picture: ...}"};
+        step.path = Scalar(value["path"], "path");
+        step.text = Scalar(value["picture"], "picture");
     } else if (key == "network") {
         step.kind = FlowStepKind::Network;
         const std::string state = Scalar(value, "network");

@@ -14,6 +14,7 @@
 //       - outbox: {to: "9000000001", into: code}   # latest code the dev server sent there
 //       - input: {path: Otp/Content/Otp, text: "${code}"}   # ${name}: a flow variable
 //       - network: off                               # plays "no network" (on: back again)
+//       - expectPicture: {path: Settings/Content/Music/Switch, picture: MusicOff}  # file name
 #include "platform/engine/Outcome.h"
 
 #include <map>
@@ -34,14 +35,16 @@ enum class FlowStepKind {
     ExpectNotShown,
     Screenshot,
     Outbox,
-    Network
+    Network,
+    ExpectPicture
 };
 
 struct FlowStep {
     FlowStepKind kind = FlowStepKind::Back;
-    int line = 0;          ///< 1-based line of the step in its file
-    std::string path;      ///< the element; for waitFor a screen or popup is a root path
-    std::string text;      ///< input, expectText, waitFor text; screenshot name; outbox address
+    int line = 0;      ///< 1-based line of the step in its file
+    std::string path;  ///< the element; for waitFor a screen or popup is a root path
+    std::string
+        text;  ///< input, expectText, waitFor text; screenshot name; outbox address; picture
     std::string variable;  ///< outbox: the flow variable the code goes into
     double seconds = 0;    ///< wait
     double timeout = 10;   ///< waitFor, simulated seconds; outbox, seconds of the request

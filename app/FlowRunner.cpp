@@ -5,12 +5,14 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiSystem.h"
 
 #include <fmt/format.h>
 
 #include <exception>
+#include <filesystem>
 
 namespace Korvane::App {
 
@@ -82,6 +84,8 @@ Outcome<void> FlowRunner::RunStep(const FlowStep& step) {
             return Outcome<void>::Success();
         case FlowStepKind::ExpectText:
             return CheckText(step);
+        case FlowStepKind::ExpectPicture:
+            return CheckPicture(step);
         case FlowStepKind::Screenshot:
             shots.push_back(step.text);
             if (screenshotTaker) return screenshotTaker(step.text);
@@ -114,6 +118,16 @@ Outcome<void> FlowRunner::CheckText(const FlowStep& step) const {
     if (text.Value() != step.text)
         return FromError(fmt::format("expectText {}: expected \"{}\", found \"{}\"", step.path,
                                      step.text, text.Value()));
+    return Outcome<void>::Success();
+}
+
+Outcome<void> FlowRunner::CheckPicture(const FlowStep& step) const {
+    auto image = driver.Get<platform::Image>(step.path);
+    if (!image) return FromError("expectPicture " + image.Error());
+    const std::string shown = std::filesystem::path(image.Value()->sprite).stem().string();
+    if (shown != step.text)
+        return FromError(fmt::format("expectPicture {}: expected \"{}\", found \"{}\"", step.path,
+                                     step.text, image.Value()->sprite));
     return Outcome<void>::Success();
 }
 

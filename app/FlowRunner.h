@@ -46,6 +46,7 @@ private:
     platform::Outcome<void> WaitFor(const FlowStep& step);
     platform::Outcome<void> ReadOutbox(const FlowStep& step);
     platform::Outcome<void> CheckText(const FlowStep& step) const;
+    platform::Outcome<void> CheckPicture(const FlowStep& step) const;
     /// Whether a drawn Text anywhere in the scene (or among the kept services) shows `text`.
     bool AnyTextShows(const std::string& text) const;
     void Advance(double seconds);

@@ -58,6 +58,7 @@ KV_LINK_COMPONENT(ThemePopup);
 
 // start-up and lobby
 KV_LINK_COMPONENT(LoadingScreen);
+KV_LINK_COMPONENT(ToastNotice);
 KV_LINK_COMPONENT(SplashScreen);
 KV_LINK_COMPONENT(LanguageSelactionScreen);
 KV_LINK_COMPONENT(TutorialScreen);

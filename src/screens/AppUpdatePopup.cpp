@@ -30,6 +30,7 @@ void AppUpdatePopup::OnUpdateButtonClicked() {
 }
 
 void AppUpdatePopup::OnContinueButtonClicked() {
+    postponedThisRun = true;
     Disable();
     GoToScreen(UISystem::ScreenName::RaceSelectionScreen, "AppUpdatePopup");
 }

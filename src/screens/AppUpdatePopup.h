@@ -1,6 +1,8 @@
 #pragma once
 // The prompt for a version the server no longer accepts: Update opens the app's store page,
-// Continue goes back to the lobby without updating (the server asks again at the next login).
+// Continue goes back to the lobby without updating; the lobby's next login checks of this run do
+// not open it again (each re-opened it at once, so the lobby could never be used), the next
+// start of the client does.
 #include "screens/ButtonBindings.h"
 #include "ui/Popup.h"
 #include "ui/PopupView.h"
@@ -19,6 +21,9 @@ public:
     platform::Button* updateButton = nullptr;
     platform::Button* continueButton = nullptr;
     std::vector<UISystem::PopupView> popupViews;
+
+    /// Set by Continue for the rest of the run.
+    static inline bool postponedThisRun = false;
 
     /// The store's details page of this app's package.
     static std::string StorePageUrl();

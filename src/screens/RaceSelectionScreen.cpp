@@ -19,6 +19,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "screens/AppUpdatePopup.h"
 #include "screens/ScreenNavigation.h"
 #include "ui/CanvasUtility.h"
 #include "ui/Popup.h"
@@ -283,6 +284,7 @@ void RaceSelectionScreen::OnAutoLogin(std::string_view reply) {
             ShowMessage(parsed->Message);
             return;
         case ReplyStatus::UPDATE_REQUIRED:
+            if (AppUpdatePopup::postponedThisRun) return;
             if (UISystem::ViewController* controller = UISystem::ViewController::Instance) {
                 try {
                     controller->ShowPopup(PopupName::AppUpdatePopup);

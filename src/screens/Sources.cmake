@@ -1,6 +1,7 @@
 list(APPEND KORVANE_GAME_SOURCES
     screens/AssetBundleDownloadScreen.cpp
     screens/ThemePopup.cpp
+    screens/ToastNotice.cpp
     screens/AppUpdatePopup.cpp
     screens/ButtonBindings.cpp
     screens/DeviceIntegrityCheck.cpp

@@ -19,12 +19,13 @@ steps:
   - screenshot: home
   - network: off
   - network: on
+  - expectPicture: {path: Settings/Content/Music/Switch, picture: MusicOff}
 )";
     auto flow = ParseFlow(yaml, "sample.yaml");
     ASSERT_TRUE(flow) << flow.Error();
     const auto& steps = flow.Value().steps;
     EXPECT_EQ(flow.Value().scene, "UiSample");
-    ASSERT_EQ(steps.size(), 11u);
+    ASSERT_EQ(steps.size(), 12u);
     EXPECT_EQ(steps[0].kind, FlowStepKind::ExpectShown);
     EXPECT_EQ(steps[0].line, 3);
     EXPECT_EQ(steps[2].text, "Asha");
@@ -37,6 +38,8 @@ steps:
     EXPECT_EQ(steps[9].kind, FlowStepKind::Network);
     EXPECT_FALSE(steps[9].online);
     EXPECT_TRUE(steps[10].online);
+    EXPECT_EQ(steps[11].kind, FlowStepKind::ExpectPicture);
+    EXPECT_EQ(steps[11].text, "MusicOff");
 }
 
 TEST(FlowParserTest, BadInputNamesTheFileAndTheLine) {

@@ -1,6 +1,8 @@
 #include "app/FlowRunner.h"
 
+#include "platform/device/Connectivity.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Simulation.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
@@ -101,6 +103,28 @@ TEST_F(FlowRunnerTest, WaitForGivesUpAfterItsTimeOut) {
               std::string::npos)
         << result.Error();
     EXPECT_NEAR(sim.engine().time.unscaledTime - start, 0.5, 0.05);
+}
+
+TEST_F(FlowRunnerTest, PicturesAreComparedByFileNameAndTheNetworkCanBeCut) {
+    platform::Image* image = nullptr;
+    for (platform::GameObject* root : sim.engine().scenes.ActiveScene().GetRootGameObjects())
+        if (platform::Transform* go = root->transform().Find("Go"))
+            image = go->gameObject().GetComponent<platform::Image>();
+    ASSERT_NE(image, nullptr);
+    image->SetSprite("ui/pictures/MusicOn.png");
+    auto result = RunYaml(R"(steps:
+  - expectPicture: {path: Home/Go, picture: MusicOn}
+  - network: off
+)");
+    ASSERT_TRUE(result) << result.Error();
+    EXPECT_FALSE(platform::Connectivity::Current().IsReachable());
+    platform::Connectivity::Current().SetSimulatedOffline(false);
+
+    auto wrong = RunYaml("steps:\n  - expectPicture: {path: Home/Go, picture: MusicOff}\n");
+    ASSERT_FALSE(wrong);
+    EXPECT_NE(wrong.Error().find("expected \"MusicOff\", found \"ui/pictures/MusicOn.png\""),
+              std::string::npos)
+        << wrong.Error();
 }
 
 TEST_F(FlowRunnerTest, AnOutboxCodeIsTypedThroughAVariable) {

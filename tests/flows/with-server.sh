@@ -16,9 +16,13 @@ server_pid=
 listener_pid=
 port=
 cleanup() {
+  local status=$?
   stop_server
-  [ -n "$listener_pid" ] && kill "$listener_pid" 2>/dev/null && wait "$listener_pid" 2>/dev/null
+  if [ -n "$listener_pid" ]; then
+    kill "$listener_pid" 2>/dev/null && wait "$listener_pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
+  exit "$status"
 }
 stop_server() {
   if [ -n "$server_pid" ]; then

@@ -12,6 +12,7 @@ class RaceSelectionScreenTest : public StartScreensTest {
 protected:
     void SetUp() override {
         StartScreensTest::SetUp();
+        AppUpdatePopup::postponedThisRun = false;
         fake.SetReply("/beforeauth/get_app_configuration_variables", 200,
                       R"({"status":1,"message":"","data":{"RACES_COUNT_FOR_ENABLE_BIKE_MODE":5}})");
         fake.SetReply("/afterauth/get_current_balance", 200,
@@ -101,6 +102,18 @@ TEST_F(RaceSelectionScreenTest, EveryShowChecksTheStoredLoginAgain) {
     Controller().ChangeScreen(ScreenName::RaceSelectionScreen);
     Settle();
     EXPECT_EQ(RequestCount(AUTO_LOGIN), 2u);
+}
+
+TEST_F(RaceSelectionScreenTest, ContinueOnTheUpdatePromptLeavesTheLobbyUsableForTheRun) {
+    fake.SetReply(AUTO_LOGIN, 200, R"({"status":11,"message":"Please update"})");
+    LoadLobby(true);
+    auto* update = Controller().GetPopup<AppUpdatePopup>(PopupName::AppUpdatePopup);
+    ASSERT_TRUE(update->isActive());
+    update->OnContinueButtonClicked();
+    Settle();
+    EXPECT_EQ(RequestCount(AUTO_LOGIN), 2u) << "the lobby shown again checks the login again";
+    EXPECT_FALSE(update->isActive()) << "and does not trap the player in the prompt";
+    EXPECT_TRUE(IsCurrent(ScreenName::RaceSelectionScreen));
 }
 
 }  // namespace

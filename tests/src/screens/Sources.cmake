@@ -1,5 +1,6 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
     screens/ThemePopupTest.cpp
+    screens/ToastNoticeTest.cpp
     screens/ProfileScreenTest.cpp
     screens/InformationPopupsTest.cpp
     screens/HomeScreenTest.cpp
