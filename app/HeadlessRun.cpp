@@ -25,7 +25,7 @@ int RunHeadless(platform::Engine& engine, const CommandLine& options) {
     platform::FrameProfiler::Get().Enable(options.profile);
     platform::FrameClock clock(options.fast ? platform::FrameClock::Mode::Fast
                                             : platform::FrameClock::Mode::Real);
-    while (!stopRequested) {
+    while (!stopRequested && !engine.QuitRequested()) {
         if (options.seconds > 0 && engine.time.unscaledTime >= options.seconds - 1e-9) break;
         engine.Tick(clock.NextFrame(engine.time.targetFrameRate));
     }

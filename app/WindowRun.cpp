@@ -116,7 +116,7 @@ int RunWithRenderer(platform::Engine& engine, platform::UiSystem& ui, const Comm
     platform::FrameClock clock(options.fast ? platform::FrameClock::Mode::Fast
                                             : platform::FrameClock::Mode::Real);
     bool quit = false;
-    while (!quit && !stopRequested) {
+    while (!quit && !stopRequested && !engine.QuitRequested()) {
         if (options.seconds > 0 && engine.time.unscaledTime >= options.seconds - 1e-9) break;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {

@@ -59,6 +59,11 @@ public:
 
     size_t LiveComponentCount() const { return liveCount; }
 
+    /// Asks the program to end after the current frame (the application's quit); the frame
+    /// loops of the program stop on it.
+    void Quit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
 private:
     friend class Component;
     friend class GameObject;
@@ -78,6 +83,8 @@ private:
     template <typename Hook>
     void ForEachLive(Hook hook);
     void RunHooks(EnginePhase phase);
+
+    bool quitRequested = false;
     void CompactLive();
 
     std::vector<Component*> live;  ///< live components in enable order; null marks a removed slot

@@ -19,7 +19,6 @@
 #include "screens/DeviceIntegrityCheck.h"
 #include "screens/ScreenNavigation.h"
 
-#include <csignal>
 #include <filesystem>
 #include <system_error>
 
@@ -115,12 +114,7 @@ void VideoPlayerManager::OnConfiguration(std::string_view reply) {
         // A late refusal also stops a splash already playing: the next scene must not load.
         if (videoPlayer) videoPlayer->Stop();
         LowerLoading();
-        ShowInfoPopUp(parsed->Message, {[] {
-                          if (quitApplication)
-                              quitApplication();
-                          else
-                              std::raise(SIGTERM);
-                      }});
+        ShowInfoPopUp(parsed->Message, {[this] { engine().Quit(); }});
         return;
     }
     if (parsed && StoreAppConfiguration(*parsed, AppConfigurationScope::SplashScreen) &&

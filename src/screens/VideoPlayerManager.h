@@ -39,9 +39,6 @@ public:
     platform::Button* closeButton = nullptr;  ///< runs OnCloseButtonClicked
     std::vector<std::function<void()>> closeActions;
 
-    /// Ends the application; replaced by tests. The run loops take SIGTERM as a stop request.
-    static inline std::function<void()> quitApplication;
-
     /// The last segment of the address's path, reduced to letters, digits, '.', '-' and '_';
     /// SAFE_FILE_NAME when nothing usable remains. Never a separator, "." or "..".
     static std::string CelebrityFileName(std::string_view url);

@@ -32,15 +32,6 @@ TEST(CelebrityFileNameTest, KeepsOnlyAPlainLastSegment) {
 
 class VideoPlayerManagerTest : public StartScreensTest {
 protected:
-    void SetUp() override {
-        StartScreensTest::SetUp();
-        VideoPlayerManager::quitApplication = [this] { ++quits; };
-    }
-    void TearDown() override {
-        VideoPlayerManager::quitApplication = nullptr;
-        StartScreensTest::TearDown();
-    }
-
     void LoadSplash() {
         LoadScene(R"(
             {"name": "Services", "components": [{"type": "AnalyticsTracker"}, {"type": "APIManager"}]},
@@ -76,7 +67,6 @@ protected:
     }
 
     VideoPlayerManager* manager = nullptr;
-    int quits = 0;
 };
 
 TEST_F(VideoPlayerManagerTest, ARefusedInstallationStopsWithTheMessageAndClosingQuits) {
@@ -89,11 +79,11 @@ TEST_F(VideoPlayerManagerTest, ARefusedInstallationStopsWithTheMessageAndClosing
     sim.Simulate(6);
     EXPECT_FALSE(manager->splashVideoStarted()) << "the picture task must not go on";
     EXPECT_EQ(SplashEvents(), 0u);
-    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(sim.engine().QuitRequested());
 
     ASSERT_TRUE(driver.Click("InfoPopupCanvas/Close"));
     sim.Step();
-    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(sim.engine().QuitRequested());
     EXPECT_FALSE(manager->InfoPopupCanvas->enabled());
 }
 
