@@ -41,13 +41,18 @@ Material* MeshRenderer::material() {
 
 Bounds MeshRenderer::bounds() const {
     const Transform& t = gameObject().transform();
+    // The world placement once: each of its parts walks the parents, nine corners would too.
+    const Vector3 origin = t.position();
+    const Quaternion turn = t.rotation();
+    const Vector3 scale = t.lossyScale();
+    auto toWorld = [&](Vector3 local) { return origin + turn * Vector3::Scale(scale, local); };
     const Vector3 half = size * 0.5f;
-    Bounds box{t.TransformPoint(center), t.TransformPoint(center)};
+    Bounds box{toWorld(center), toWorld(center)};
     for (int i = 0; i < 8; ++i) {
         const Vector3 corner{center.x + ((i & 1) ? half.x : -half.x),
                              center.y + ((i & 2) ? half.y : -half.y),
                              center.z + ((i & 4) ? half.z : -half.z)};
-        box.Encapsulate(t.TransformPoint(corner));
+        box.Encapsulate(toWorld(corner));
     }
     return box;
 }
