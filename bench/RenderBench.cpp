@@ -1,9 +1,22 @@
 // A rendered frame at 720x1280 offscreen (SDL's offscreen driver, so it runs with no display):
 // the sample scene's menu screen, and a road of 30 blocks with two vehicles seen by a camera
-// behind them, with sky and fog, under a HUD. Each iteration is one engine frame (layout, the
-// scene, the UI) with glFinish inside the timed region: without it the offscreen driver would
-// return before the GPU (llvmpipe's threads) is done. p50 and p95 are reported as counters,
-// with the CPU count, since llvmpipe scales with cores.
+// behind them, with sky and fog, under a HUD (once under the plain sky colour, once under a
+// gradient sky material as the race themes have). Each iteration is one engine frame (layout,
+// the scene, the UI) with glFinish inside the timed region: without it the offscreen driver
+// would return before the GPU (llvmpipe's threads) is done. Counters: p50 and p95 of the wall
+// time, cpu_ms (the process's CPU time per frame, llvmpipe's threads included: the work, less
+// disturbed than the wall time by other programs on the same cores) and cpus (the cores this
+// process may run on). KORVANE_BENCH_CAPTURE=file.png writes the last frame as a picture.
+//
+// The budget's conditions: `LP_NUM_THREADS=2 taskset -c 0,1 build/bench/bench_render`.
+// Measured so on a shared 15-core VM (load average 7 to 11 from other builds), the renderer
+// before and after its fill-rate work interleaved, 4 runs each; ms, the range over the runs:
+//                            before: p50 / p95 / cpu_ms        after: p50 / p95 / cpu_ms
+//   BM_RoadFrame             15.1-17.6 / 28.7-29.2 / 29-32    5.0-5.3 / 5.2-5.9 / 9.5-9.8
+//   BM_RoadFrameGradientSky  15.1-18.0 / 28.2-29.5 / 29-34    6.2-8.6 / 6.4-8.9 / 12-16
+//   BM_MenuFrame             10.0-12.6 / 14.4-20.7 / 20-24    8.8-11.2 / 8.9-11.5 / 18-22
+// In busier stretches (load 13) the cores themselves slow down: the same road frame then
+// took 7-8 ms at p50 and up to 9 ms at p95, with cpu_ms up by half.
 #include "core/GameComponents.h"
 #include "platform/device/Connectivity.h"
 #include "platform/engine/GameObject.h"
@@ -12,6 +25,7 @@
 #include "platform/prefabs/SceneFiles.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/widgets/Canvas.h"
@@ -22,10 +36,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -35,6 +52,21 @@ using namespace platform;
 constexpr int ROAD_BLOCKS = 30;
 constexpr float BLOCK_LENGTH = 20;  ///< metres
 
+/// Milliseconds of CPU the whole process has used: the main thread and llvmpipe's.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+/// The cores this process may run on (taskset's, not the machine's).
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+    return CPU_COUNT(&set);
+}
+
 void Percentiles(benchmark::State& state, std::vector<double>& ms) {
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
@@ -43,13 +75,17 @@ void Percentiles(benchmark::State& state, std::vector<double>& ms) {
     };
     state.counters["p50_ms"] = at(0.50);
     state.counters["p95_ms"] = at(0.95);
-    state.counters["cpus"] = std::thread::hardware_concurrency();
+    state.counters["cpus"] = UsableCores();
 }
 
-/// Ticks one frame per iteration and times it to the end of the GPU's work.
-void TimeFrames(benchmark::State& state, Simulation& sim, GlRenderer& renderer) {
+/// Ticks one frame per iteration (after `prepare`, untimed) and times it to the end of the
+/// GPU's work.
+void TimeFrames(benchmark::State& state, Simulation& sim, GlRenderer& renderer,
+                const std::function<void()>& prepare = {}) {
     std::vector<double> ms;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
+        if (prepare) prepare();
         const auto start = std::chrono::steady_clock::now();
         sim.Step();
         renderer.Finish();
@@ -57,7 +93,11 @@ void TimeFrames(benchmark::State& state, Simulation& sim, GlRenderer& renderer) 
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
     }
+    // Includes the untimed preparation, which is a few assignments.
+    if (!ms.empty())
+        state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
     Percentiles(state, ms);
+    if (const char* file = std::getenv("KORVANE_BENCH_CAPTURE")) renderer.Capture(file);
 }
 
 std::unique_ptr<GlRenderer> Offscreen(Engine& engine, UiSystem& ui, benchmark::State& state) {
@@ -151,13 +191,16 @@ void Hud() {
     rank->style = "title";
 }
 
-void BM_RoadFrame(benchmark::State& state) {
+/// The road, the vehicles driving on and the camera following them, under `sky` (null: the
+/// plain sky colour).
+void RoadFrames(benchmark::State& state, Material* sky) {
     RegisterPlatformComponents();
     Simulation sim;
     UiSystem ui(sim.engine());
     auto renderer = Offscreen(sim.engine(), ui, state);
     if (!renderer) return;
     RenderSettings::Reset();
+    RenderSettings::Current().skybox = sky;
     for (int i = 0; i < ROAD_BLOCKS; ++i) {
         const float z = BLOCK_LENGTH * static_cast<float>(i);
         Part("Deck", nullptr, PrimitiveShape::Box, {0, -0.25f, z}, {12, 0.5f, BLOCK_LENGTH},
@@ -175,26 +218,32 @@ void BM_RoadFrame(benchmark::State& state) {
     eye->tag = "MainCamera";
     eye->AddComponent<Camera>();
     Hud();
-    std::vector<double> ms;
     float z = 20;
-    for (auto _ : state) {
+    TimeFrames(state, sim, *renderer, [&] {
         // The vehicles drive on and the camera follows, so every frame differs.
         z += 0.5f;
         player->transform().localPosition = {-2.5f, 0, z};
         rival->transform().localPosition = {2.5f, 0, z + 8};
         eye->transform().localPosition = {-2.5f, 4, z - 9};
         eye->transform().localRotation = Quaternion::Euler(12, 0, 0);
-        const auto start = std::chrono::steady_clock::now();
-        sim.Step();
-        renderer->Finish();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    Percentiles(state, ms);
+    });
     state.counters["meshes"] = renderer->meshesDrawn();
+    RenderSettings::Reset();
+}
+
+void BM_RoadFrame(benchmark::State& state) {
+    RoadFrames(state, nullptr);
 }
 BENCHMARK(BM_RoadFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_RoadFrameGradientSky(benchmark::State& state) {
+    // The city theme's sky colours, made here so the figure does not move with data/.
+    Material& sky = MaterialLibrary::Create("Materials/BenchSky");
+    sky.colors["_SkyTint"] = {0x6F / 255.f, 0x8F / 255.f, 0xB0 / 255.f};
+    sky.colors["_GroundColor"] = {0xC9 / 255.f, 0xCE / 255.f, 0xD6 / 255.f};
+    RoadFrames(state, &sky);
+}
+BENCHMARK(BM_RoadFrameGradientSky)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 

@@ -12,10 +12,55 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
+namespace {
+
+/// Puts llvmpipe's rasteriser threads ("llvmpipe-0", "llvmpipe-1", ...) of this process one
+/// on each core it may use. Left to the scheduler, two of them now and then shared a core
+/// while another idled: on two cores about one frame in ten took 1.8 times as long. Only
+/// when the threads and the usable cores are as many: with spare cores the scheduler has
+/// room, and with fewer cores than threads they would share anyway. Returns how many threads
+/// were placed.
+int SpreadRasterThreads() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+    std::vector<int> cores;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) cores.push_back(cpu);
+    std::vector<std::pair<int, pid_t>> threads;  // (the thread's number, its id)
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind("llvmpipe-", 0) != 0) continue;
+        const std::string number = name.substr(9), id = task.path().filename().string();
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
+        threads.emplace_back(std::stoi(number), static_cast<pid_t>(std::stol(id)));
+    }
+    if (threads.empty() || threads.size() != cores.size()) return 0;
+    std::sort(threads.begin(), threads.end());
+    int placed = 0;
+    for (size_t i = 0; i < threads.size(); ++i) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cores[i], &one);
+        if (sched_setaffinity(threads[i].second, sizeof one, &one) == 0) ++placed;
+    }
+    return placed;
+}
+
+}  // namespace
 
 GlRenderer::GlRenderer(Engine& engine, UiSystem& system, Options options)
     : host(engine), ui(system) {
@@ -82,8 +127,13 @@ bool GlRenderer::Open(const Options& options) {
                   std::to_string(options.height);
         return false;
     }
-    Log::Info("renderer: {} ({}), {}x{}", DeviceName(), SDL_GetCurrentVideoDriver(), options.width,
-              options.height);
+    int spread = 0;
+    if (options.spreadRasterThreads && DeviceName().find("llvmpipe") != std::string::npos)
+        spread = SpreadRasterThreads();
+    Log::Info("renderer: {} ({}), {}x{}{}", DeviceName(), SDL_GetCurrentVideoDriver(),
+              options.width, options.height,
+              spread ? ", " + std::to_string(spread) + " rasteriser threads on cores of their own"
+                     : std::string());
     return true;
 }
 
@@ -107,12 +157,12 @@ void GlRenderer::EnsureTarget(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenRenderbuffers(1, &depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    // Depth alone: nothing uses stencil, and with it every depth clear had to keep its bits.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              depthBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         ReleaseTarget();
         return;
@@ -137,10 +187,16 @@ void GlRenderer::RenderFrame() {
     EnsureTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
-    const Color background = UiTheme::Current().background();
-    glClearColor(background.r, background.g, background.b, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Under a camera that clears to the sky every pixel is painted anyway: a software
+    // rasteriser would fill the whole frame once more for nothing.
+    if (GlScenePainter::PaintsEveryPixel()) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        const Color background = UiTheme::Current().background();
+        glClearColor(background.r, background.g, background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     scenePainter->Draw(width, height);
     uiPainter->Draw(ui.drawList(), width, height, host.time.unscaledTime);
     ServeCubeRequests();

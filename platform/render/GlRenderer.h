@@ -24,6 +24,9 @@ public:
         int height = 1280;       ///< pixels
         bool offscreen = false;  ///< no window: SDL's offscreen driver
         bool resizable = true;
+        /// With llvmpipe, each rasteriser thread on a core of its own when there are as many
+        /// usable cores as threads (see GlRenderer.cpp).
+        bool spreadRasterThreads = true;
         std::string title = "Korvane";
     };
 

@@ -1,83 +1,115 @@
 #pragma once
-// GLSL 3.30 core sources of the GL renderer's three programs: lit primitives with fog, the
-// sky gradient, and UI quads (rounded shapes, pictures, text, shadows). highp everywhere:
+// GLSL 3.30 core sources of the GL renderer's programs: lit primitives with fog, the sky
+// gradient, and UI quads (rounded shapes, pictures, text, shadows). highp everywhere:
 // llvmpipe drops whole objects with mediump.
 
 namespace platform::shaders {
 
-inline constexpr const char* MESH_VERTEX = R"(#version 330 core
-precision highp float;
+/// The mesh programs' sources follow "#version 330 core" and two switches, "#define TEXTURED"
+/// and "#define SMOOTH" (0 or 1 each). A flat face has one normal, so its light is the same
+/// at every vertex and is worked out there once, not for each of its pixels; a smooth shape
+/// (a cylinder's side) renormalises its interpolated normal per pixel. Fog stays per pixel:
+/// distance is not linear across a triangle (the ground is two of them, hundreds of metres).
+inline constexpr const char* MESH_VERTEX_BODY = R"(precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+out vec3 vView;
+#if SMOOTH
 out vec3 vNormal;
+#else
+out vec3 vLit;
+#endif
+#if TEXTURED
 out vec2 vUv;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vView = world.xyz - uEye;
+#if SMOOTH
     vNormal = uNormalMatrix * aNormal;
+#else
+    float diffuse = max(dot(normalize(uNormalMatrix * aNormal), uToSun), 0.0);
+    vLit = uColor.rgb * (uAmbient + uSunColor * diffuse);
+#endif
+#if TEXTURED
     vUv = aUv;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-/// Built with "const int TEXTURED = 0 or 1;" before it (a branch on a uniform costs both sides).
 inline constexpr const char* MESH_FRAGMENT_BODY = R"(precision highp float;
-in vec3 vWorld;
+in vec3 vView;
+#if SMOOTH
 in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uSunDirection;
+uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+#else
+in vec3 vLit;
+#endif
+#if TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor;
-    if (TEXTURED == 1) base *= texture(uTexture, vUv);
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -normalize(uSunDirection)), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uSunColor * diffuse);
-    if (uFog == 1) {
-        float d = distance(vWorld, uEye);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        lit = mix(lit, uFogColor, f);
-    }
-    fragColor = vec4(lit, base.a);
+#if SMOOTH
+    float diffuse = max(dot(normalize(vNormal), uToSun), 0.0);
+    vec3 lit = uColor.rgb * (uAmbient + uSunColor * diffuse);
+#else
+    vec3 lit = vLit;
+#endif
+    float alpha = uColor.a;
+#if TEXTURED
+    vec4 picture = texture(uTexture, vUv);
+    lit *= picture.rgb;
+    alpha *= picture.a;
+#endif
+    // uFog is (1 / range, -start / range), or zero without fog: then f is 0 and lit stays.
+    float f = clamp(length(vView) * uFog.x + uFog.y, 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, f), alpha);
 }
 )";
 
+/// The sky's ray is linear across the screen, so the vertices work it out and the pixels
+/// only normalise it.
 inline constexpr const char* SKY_VERTEX = R"(#version 330 core
 precision highp float;
 layout(location = 0) in vec2 aCorner;
-out vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uUp;
+uniform vec3 uRight;
+uniform vec2 uTanHalf;
+out vec3 vRay;
 void main() {
-    vNdc = aCorner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 0.999, 1.0);
+    vec2 ndc = aCorner * 2.0 - 1.0;
+    vRay = uForward + uRight * ndc.x * uTanHalf.x + uUp * ndc.y * uTanHalf.y;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* SKY_FRAGMENT = R"(#version 330 core
 precision highp float;
-in vec2 vNdc;
-uniform vec3 uForward;
-uniform vec3 uUp;
-uniform vec3 uRight;
-uniform vec2 uTanHalf;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec3 ray = normalize(uForward + uRight * vNdc.x * uTanHalf.x + uUp * vNdc.y * uTanHalf.y);
-    float t = clamp(ray.y * 1.6 + 0.05, 0.0, 1.0);
+    float y = vRay.y * inversesqrt(dot(vRay, vRay));
+    float t = clamp(y * 1.6 + 0.05, 0.0, 1.0);
     fragColor = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
 }
 )";
@@ -100,9 +132,11 @@ void main() {
 }
 )";
 
-/// Built once per mode with "const int MODE = n;" put before it: 0 a rounded shape, 1 a
-/// picture, 2 text, 3 a soft shadow, 4 a square fill. One program per mode, since llvmpipe
-/// runs both sides of a branch on a uniform and a big screen fill then pays for every mode.
+/// Built once per mode with "const int MODE = n; const int FILL = 0 or 1;" put before it:
+/// 0 a rounded shape, 1 a picture, 2 text, 3 a soft shadow, 4 a square fill; FILL cuts a
+/// rounded shape or a picture to its fill amount. One program per mode, since llvmpipe runs
+/// both sides of a branch on a uniform and a big screen fill then pays for every mode (the
+/// fill cut's arc tangent too, on every shape that has no cut).
 inline constexpr const char* UI_FRAGMENT_BODY = R"(precision highp float;
 in vec2 vLocal;
 in vec2 vCorner;
@@ -160,7 +194,7 @@ void main() {
     }
     float coverage = clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
     vec2 uv = (vLocal - uBox.xy) / uBox.zw;
-    if (MODE != 2 && uFill.x >= 0 && !Filled(uv)) discard;
+    if (FILL == 1 && !Filled(uv)) discard;
     vec4 color;
     if (MODE == 2) {
         color = vec4(uColor.rgb, uColor.a * texture(uTexture, vec2(vCorner.x, 1.0 - vCorner.y)).a);

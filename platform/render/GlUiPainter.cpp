@@ -49,8 +49,13 @@ const Selectable* StateOwner(const Graphic& graphic) {
 
 GlUiPainter::GlUiPainter(std::string& error) : theme(UiTheme::Current()) {
     for (int mode = 0; mode < MODES; ++mode) {
-        const std::string fragment = "#version 330 core\nconst int MODE = " + std::to_string(mode) +
-                                     ";\n" + shaders::UI_FRAGMENT_BODY;
+        const bool filled = mode == ROUNDED_FILLED || mode == PICTURE_FILLED;
+        const int shaderMode = mode == ROUNDED_FILLED   ? ROUNDED
+                               : mode == PICTURE_FILLED ? PICTURE
+                                                        : mode;
+        const std::string fragment =
+            "#version 330 core\nconst int MODE = " + std::to_string(shaderMode) +
+            ";\nconst int FILL = " + (filled ? "1" : "0") + ";\n" + shaders::UI_FRAGMENT_BODY;
         if (!programs[mode].Build(shaders::UI_VERTEX, fragment, error)) return;
     }
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
@@ -278,7 +283,11 @@ void GlUiPainter::DrawCaretIfFocused(const Text& text, const UiPlacement& placem
 void GlUiPainter::DrawShape(const Shape& shape, const Affine2D& toScreen) {
     const Color c = shape.color, b = shape.bottom, bc = shape.borderColor;
     const bool square = shape.radius <= 0 && shape.border <= 0 && shape.fillMethod < 0;
-    GlProgram& program = Use(shape.texture ? PICTURE : square ? SQUARE : ROUNDED);
+    const bool filled = shape.fillMethod >= 0;
+    GlProgram& program = Use(shape.texture ? (filled ? PICTURE_FILLED : PICTURE)
+                             : square      ? SQUARE
+                             : filled      ? ROUNDED_FILLED
+                                           : ROUNDED);
     glUniform4f(program.Uniform("uBox"), shape.box.x, shape.box.y, shape.box.width,
                 shape.box.height);
     glUniform1f(program.Uniform("uRadius"), shape.radius);

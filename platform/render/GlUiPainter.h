@@ -60,7 +60,17 @@ private:
     void DrawQuad(const Rect& rect, const Affine2D& toScreen);
     Color FillOf(const Graphic& graphic, const UiLook* look) const;
 
-    enum Mode { ROUNDED = 0, PICTURE = 1, TEXT = 2, SHADOW = 3, SQUARE = 4, MODES = 5 };
+    /// The shader's modes, then a rounded shape and a picture cut to a fill amount.
+    enum Mode {
+        ROUNDED = 0,
+        PICTURE = 1,
+        TEXT = 2,
+        SHADOW = 3,
+        SQUARE = 4,
+        ROUNDED_FILLED = 5,
+        PICTURE_FILLED = 6,
+        MODES = 7
+    };
     /// Binds the program of a mode; uniforms then go to it.
     GlProgram& Use(Mode mode);
 

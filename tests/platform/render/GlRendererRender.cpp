@@ -12,6 +12,12 @@
 #include "tests/platform/widgets/UiFixture.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -196,6 +202,37 @@ TEST_F(GlRendererRender, CubeRequestsAreServedEachFrame) {
     sim.Step();
     EXPECT_FALSE(target.pending);
     EXPECT_EQ(target.updates, 1u);
+}
+
+TEST_F(GlRendererRender, LlvmpipesThreadsGetACoreEachWhenTheyAreAsManyAsTheCores) {
+    if (renderer->DeviceName().find("llvmpipe") == std::string::npos)
+        GTEST_SKIP() << "not llvmpipe: " << renderer->DeviceName();
+    cpu_set_t process;
+    ASSERT_EQ(sched_getaffinity(0, sizeof process, &process), 0);
+    std::vector<cpu_set_t> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind("llvmpipe-", 0) != 0) continue;
+        cpu_set_t set;
+        ASSERT_EQ(sched_getaffinity(std::stoi(task.path().filename().string()), sizeof set, &set),
+                  0);
+        threads.push_back(set);
+    }
+    ASSERT_FALSE(threads.empty());
+    cpu_set_t used;
+    CPU_ZERO(&used);
+    for (const cpu_set_t& set : threads) {
+        if (threads.size() != static_cast<size_t>(CPU_COUNT(&process))) {
+            EXPECT_TRUE(CPU_EQUAL(&set, &process)) << "left to the scheduler";
+            continue;
+        }
+        EXPECT_EQ(CPU_COUNT(&set), 1);
+        cpu_set_t both;
+        CPU_AND(&both, &used, &set);
+        EXPECT_EQ(CPU_COUNT(&both), 0) << "a core shared by two threads";
+        CPU_OR(&used, &used, &set);
+    }
 }
 
 TEST_F(GlRendererRender, TheUiScreensSizeIsTheFramesSize) {

@@ -9,6 +9,7 @@ list(APPEND KORVANE_PLATFORM_TEST_SOURCES
 korvane_test_program(render_tests
     ${CMAKE_CURRENT_LIST_DIR}/AudioSystemTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GlRendererRender.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GlScenePainterRender.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SampleSceneRender.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowInputTest.cpp
 )
