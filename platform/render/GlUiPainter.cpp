@@ -13,6 +13,7 @@
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiDrawList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -37,6 +38,35 @@ Color WithAlpha(Color c, float alpha) {
 float UnitScale(const Affine2D& m) {
     return std::sqrt(std::fabs(m.Determinant()));
 }
+
+/// Cuts drawing to a draw item's clip; one GL call per run of items with the same clip.
+class Scissor {
+public:
+    void Apply(const UiDrawItem& item) {
+        if (!item.clipped) {
+            if (on) glDisable(GL_SCISSOR_TEST);
+            on = false;
+            return;
+        }
+        // Whole pixels: those whose centre lies inside the clip.
+        const int x0 = static_cast<int>(std::lround(item.clip.x));
+        const int y0 = static_cast<int>(std::lround(item.clip.y));
+        const int x1 = static_cast<int>(std::lround(item.clip.x + item.clip.width));
+        const int y1 = static_cast<int>(std::lround(item.clip.y + item.clip.height));
+        const int box[4] = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        if (!on) glEnable(GL_SCISSOR_TEST);
+        if (!on || !std::equal(box, box + 4, current)) glScissor(box[0], box[1], box[2], box[3]);
+        std::copy(box, box + 4, current);
+        on = true;
+    }
+    ~Scissor() {
+        if (on) glDisable(GL_SCISSOR_TEST);
+    }
+
+private:
+    bool on = false;
+    int current[4] = {0, 0, 0, 0};
+};
 
 /// The widget a graphic shows when nothing else drives its tint: on its own object.
 const Selectable* StateOwner(const Graphic& graphic) {
@@ -67,9 +97,12 @@ GlUiPainter::GlUiPainter(std::string& error) : theme(UiTheme::Current()) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
+    Text::SetHeightMeasure(
+        [this](const Text& text, float widthUnits) { return MeasureHeight(text, widthUnits); });
 }
 
 GlUiPainter::~GlUiPainter() {
+    Text::SetHeightMeasure({});
     glDeleteBuffers(1, &vbo);
     glDeleteVertexArrays(1, &vao);
 }
@@ -86,9 +119,11 @@ void GlUiPainter::Draw(const UiDrawList& list, int width, int height, double sec
     current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
+    Scissor scissor;
     for (const UiCanvasBatch& batch : list.batches) {
         for (const UiDrawItem& item : batch.items) {
             if (item.alpha <= 0) continue;
+            scissor.Apply(item);
             if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
                 const Rect caret = DrawText(*text, item.placement, item.alpha);
                 DrawCaretIfFocused(*text, item.placement, caret, item.alpha);
@@ -191,27 +226,47 @@ void GlUiPainter::DrawRawImage(const RawImage& image, const UiPlacement& placeme
     DrawShape(shape, placement.toScreen);
 }
 
+int GlUiPainter::FontUnits(const Text& text) const {
+    const UiLook* look = theme.Find(text.style);
+    return (look && look->fontSize > 0 && text.fontSize == DEFAULT_FONT_SIZE) ? look->fontSize
+                                                                              : text.fontSize;
+}
+
+GlTextCache::FontKey GlUiPainter::FontKeyFor(const Text& text, const TextRun& run,
+                                             int pixels) const {
+    const UiLook* look = theme.Find(text.style);
+    const std::string lookFont = look ? look->font : std::string();
+    GlTextCache::FontKey key{{}, pixels, run.bold, run.italic};
+    if (!text.font.empty())
+        key.file = theme.FontFile(text.font);
+    else if (run.bold && lookFont.empty())
+        key.file = theme.FontFile("bold");
+    else
+        key.file = theme.FontFile(lookFont);
+    return key;
+}
+
+float GlUiPainter::MeasureHeight(const Text& text, float widthUnits) {
+    // At one pixel a unit: layouts work in canvas units.
+    const int pixels = std::max(1, FontUnits(text));
+    const std::vector<TextRun>& runs = text.Runs();
+    if (runs.empty()) return 0;
+    const auto lines =
+        TextLayout::Lines(runs, widthUnits, [&](const TextRun& run, std::string_view s) {
+            return texts.Measure(FontKeyFor(text, run, pixels), s);
+        });
+    return texts.LineHeight(FontKeyFor(text, runs.front(), pixels)) *
+           static_cast<float>(lines.size());
+}
+
 Rect GlUiPainter::DrawText(const Text& text, const UiPlacement& placement, float alpha) {
     const UiLook* look = theme.Find(text.style);
     const float scale = UnitScale(placement.toScreen);
     const Rect& rect = placement.rect;
     if (scale <= 0) return {};
-    const int units = (look && look->fontSize > 0 && text.fontSize == DEFAULT_FONT_SIZE)
-                          ? look->fontSize
-                          : text.fontSize;
     const int pixels =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(units) * scale)));
-    const std::string lookFont = look ? look->font : std::string();
-    auto keyFor = [&](const TextRun& run) {
-        GlTextCache::FontKey key{{}, pixels, run.bold, run.italic};
-        if (!text.font.empty())
-            key.file = theme.FontFile(text.font);
-        else if (run.bold && lookFont.empty())
-            key.file = theme.FontFile("bold");
-        else
-            key.file = theme.FontFile(lookFont);
-        return key;
-    };
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(FontUnits(text)) * scale)));
+    auto keyFor = [&](const TextRun& run) { return FontKeyFor(text, run, pixels); };
     Color base = text.color;
     if (look && look->color && SameRgb(text.color, Color::Black()))
         base = {look->color->r, look->color->g, look->color->b, look->color->a * text.color.a};

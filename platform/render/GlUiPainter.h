@@ -7,6 +7,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlTextCache.h"
 #include "platform/render/GlTextureCache.h"
+#include "platform/widgets/TextRun.h"
 #include "platform/widgets/UiPlacement.h"
 
 namespace platform {
@@ -52,6 +53,11 @@ private:
     void DrawRawImage(const RawImage& image, const UiPlacement& placement, float alpha);
     /// Returns the caret's place: the end of the last line, in local units (x, bottom, height).
     Rect DrawText(const Text& text, const UiPlacement& placement, float alpha);
+    /// The label's font size in canvas units: its own, or its style's when it keeps the default.
+    int FontUnits(const Text& text) const;
+    GlTextCache::FontKey FontKeyFor(const Text& text, const TextRun& run, int pixels) const;
+    /// Text::PreferredHeight with these fonts: the lines at that width times the line height.
+    float MeasureHeight(const Text& text, float widthUnits);
     void DrawCaretIfFocused(const Text& text, const UiPlacement& placement, const Rect& caret,
                             float alpha);
     void DrawShape(const Shape& shape, const Affine2D& toScreen);

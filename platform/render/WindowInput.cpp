@@ -39,6 +39,13 @@ WindowInput::Action WindowInput::Handle(const SDL_Event& event) {
             if (event.button.button == SDL_BUTTON_LEFT)
                 input.PointerUp(ToScreen(event.button.x, event.button.y));
             return Action::None;
+        case SDL_MOUSEWHEEL: {
+            // SDL gives y positive away from the player; a flipped wheel reports it reversed.
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.Scroll({event.wheel.preciseX * flip, event.wheel.preciseY * flip},
+                         ToScreen(event.wheel.mouseX, event.wheel.mouseY));
+            return Action::None;
+        }
         case SDL_TEXTINPUT:
             input.EnterText(event.text.text);
             return Action::None;

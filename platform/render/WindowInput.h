@@ -1,8 +1,9 @@
 #pragma once
 // Turns window events into the UI's input, as a phone would deliver them: the left mouse
-// button is the finger (press, drag, release), typed text goes to the focused input field,
-// Escape (and the Android back key) is the back key, Enter and Backspace edit the field. It
-// also reports what the window loop itself must act on: quitting, a new size, a screenshot.
+// button is the finger (press, drag, release), the wheel scrolls what lies under the pointer,
+// typed text goes to the focused input field, Escape (and the Android back key) is the back
+// key, Enter and Backspace edit the field. It also reports what the window loop itself must
+// act on: quitting, a new size, a screenshot.
 #include "platform/engine/Vector2.h"
 
 union SDL_Event;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/LayoutElement.h"
+#include "platform/widgets/Text.h"
 #include "platform/widgets/UiKinds.h"
 
 #include <algorithm>
@@ -48,7 +49,12 @@ float LayoutGroup::PreferredSizeOf(const GameObject& object, Axis axis) {
     }
     if (const auto* group = Live<LayoutGroup>(object)) return group->PreferredSize(axis);
     const RectTransform* rect = RectOf(object);
-    return rect ? CurrentSize(*rect, axis) : 0;
+    if (!rect) return 0;
+    // A label is as tall as its lines at the width it has.
+    if (const auto* text = dynamic_cast<const Text*>(Live<Graphic>(object));
+        text && axis == Axis::Vertical)
+        return text->PreferredHeight(CurrentSize(*rect, Axis::Horizontal));
+    return CurrentSize(*rect, axis);
 }
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
@@ -92,6 +98,13 @@ void LayoutGroup::Arrange(const Rect& own) const {
     const Axis cross = Other(main);
     const bool vertical = main == Axis::Vertical;
     const Vector2 inner{own.width - padding.horizontal(), own.height - padding.vertical()};
+    // A width the group gives comes first: a label's height depends on it.
+    if (vertical && Controls(cross)) {
+        for (RectTransform* child : children) {
+            child->anchorMin.x = child->anchorMax.x = 0;
+            child->sizeDelta.x = inner.x;
+        }
+    }
     // Offsets from the upper-left corner, x to the right and y downwards.
     std::vector<float> sizes;
     float total = 0;

@@ -10,13 +10,16 @@ list(APPEND KORVANE_PLATFORM_SOURCES
     widgets/LayoutElement.cpp
     widgets/LayoutGroup.cpp
     widgets/RawImage.cpp
+    widgets/RectMask2D.cpp
     widgets/RectTransform.cpp
+    widgets/ScrollRect.cpp
     widgets/Selectable.cpp
     widgets/Slider.cpp
     widgets/Text.cpp
     widgets/TextMarkup.cpp
     widgets/Toggle.cpp
     widgets/ToggleGroup.cpp
+    widgets/UiClipping.cpp
     widgets/UiDriver.cpp
     widgets/UiInput.cpp
     widgets/UiKinds.cpp

@@ -2,8 +2,46 @@
 
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/TextMarkup.h"
+#include "platform/widgets/Utf8.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
+namespace {
+
+Text::HeightMeasure& InstalledMeasure() {
+    static Text::HeightMeasure measure;
+    return measure;
+}
+
+/// Average glyph width and line height of a sans font, in font sizes.
+constexpr float ESTIMATED_CHARACTER_WIDTH = 0.55f;
+constexpr float ESTIMATED_LINE_HEIGHT = 1.2f;
+
+}  // namespace
+
+void Text::SetHeightMeasure(HeightMeasure measure) {
+    InstalledMeasure() = std::move(measure);
+}
+
+float Text::PreferredHeight(float widthUnits) const {
+    if (const HeightMeasure& measure = InstalledMeasure()) return measure(*this, widthUnits);
+    const std::string plain = PlainText();
+    if (plain.empty()) return 0;
+    const float size = static_cast<float>(fontSize);
+    const float perLine =
+        std::max(1.0f, std::floor(widthUnits / (size * ESTIMATED_CHARACTER_WIDTH)));
+    float lines = 0;
+    size_t start = 0;
+    while (start <= plain.size()) {
+        const size_t end = std::min(plain.find('\n', start), plain.size());
+        const auto characters = static_cast<float>(utf8::Length(plain.substr(start, end - start)));
+        lines += std::max(1.0f, std::ceil(characters / perLine));
+        start = end + 1;
+    }
+    return lines * size * ESTIMATED_LINE_HEIGHT;
+}
 
 const std::vector<TextRun>& Text::Runs() const {
     if (parsedFrom.valid && parsedFrom.text == text && parsedFrom.color == color &&

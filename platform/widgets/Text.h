@@ -6,6 +6,7 @@
 #include "platform/widgets/TextRun.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,14 @@ public:
     const std::vector<TextRun>& Runs() const;
     /// What a reader sees: the text without the markup that applies.
     std::string PlainText() const;
+
+    /// The height in canvas units the text takes at a width in canvas units: the renderer's
+    /// measure (its fonts and line breaks) when one is installed, else an estimate from the
+    /// font size (headless runs draw nothing, so only the layout's order matters there).
+    float PreferredHeight(float widthUnits) const;
+    using HeightMeasure = std::function<float(const Text& text, float widthUnits)>;
+    /// The renderer installs its measure; an empty one restores the estimate.
+    static void SetHeightMeasure(HeightMeasure measure);
 
 private:
     struct Parsed {

@@ -4,7 +4,8 @@
 // graphics in hierarchy order (parents before children). Built by UiSystem::Refresh; the
 // pointers hold until the objects change (the end of the frame at the latest). A graphic is
 // drawn in graphic->DrawColor() (a Text's runs: each run's colour times the tint) times the
-// item's alpha, over the quad of its placement.
+// item's alpha, over the quad of its placement, and only inside its clip when it has one (the
+// RectMask2Ds above it; a graphic entirely outside its clip is not in the list).
 #include "platform/widgets/UiPlacement.h"
 
 #include <vector>
@@ -18,6 +19,8 @@ struct UiDrawItem {
     Graphic* graphic = nullptr;
     UiPlacement placement;
     float alpha = 1;  ///< of the canvas groups above; the renderer multiplies the colour by it
+    bool clipped = false;
+    Rect clip;  ///< screen pixels (origin lower left), when clipped
 };
 
 struct UiCanvasBatch {

@@ -3,15 +3,47 @@
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/PointerEvent.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/UiDragHandler.h"
 #include "platform/widgets/UiPointerHandler.h"
 #include "platform/widgets/UiRaycaster.h"
+#include "platform/widgets/UiScrollHandler.h"
 #include "platform/widgets/UiSystem.h"
+
+#include <vector>
 
 namespace platform {
 namespace {
 
 bool Usable(const GameObject* object) {
     return GameObject::Exists(object) && !object->IsDestroyed() && object->ActiveInHierarchy();
+}
+
+/// The live components of an object that implement T, in component order.
+template <typename T>
+std::vector<T*> Implementing(const GameObject& object) {
+    std::vector<T*> out;
+    for (const auto& owned : object.components())
+        if (auto* t = dynamic_cast<T*>(owned.get());
+            t && owned->IsActiveAndEnabled() && !owned->IsDestroyed())
+            out.push_back(t);
+    return out;
+}
+
+GameObject* Parent(const GameObject& object) {
+    Transform* up = object.transform().parent();
+    return up ? &up->gameObject() : nullptr;
+}
+
+/// The nearest object, from `hit` upwards, with a live T; null when a slider, which drags by
+/// itself, comes first.
+template <typename T>
+GameObject* NearestWith(GameObject* hit, bool sliderStops) {
+    for (GameObject* o = hit; o; o = Parent(*o)) {
+        if (sliderStops && !Implementing<Slider>(*o).empty()) return nullptr;
+        if (!Implementing<T>(*o).empty()) return o;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -44,21 +76,60 @@ void UiInput::PointerDown(Vector2 point) {
     SetFocus(field);
     down = true;
     pressed = target;
+    dragTarget = NearestWith<UiDragHandler>(hitObject, true);
+    dragging = false;
     pressPosition = lastPosition = point;
     const PointerEvent event{point, point, {}, hitObject};
     Dispatch(target, [&](UiPointerHandler& h) { h.OnPointerDown(event); });
+}
+
+template <typename Call>
+void UiInput::DispatchDrag(Call call) {
+    if (!Usable(dragTarget)) return;
+    for (UiDragHandler* handler : Implementing<UiDragHandler>(*dragTarget)) {
+        if (!Usable(dragTarget)) return;
+        // A handler may remove or disable another one.
+        bool still = false;
+        for (UiDragHandler* now : Implementing<UiDragHandler>(*dragTarget))
+            still = still || now == handler;
+        if (still) call(*handler);
+    }
+}
+
+void UiInput::BeginDrag(const PointerEvent& event) {
+    dragging = true;
+    // The widget under the finger is let go: the press was a drag, not a click on it.
+    GameObject* letGo = pressed;
+    pressed = nullptr;
+    Dispatch(letGo, [&](UiPointerHandler& h) { h.OnPointerUp(event); });
+    DispatchDrag([&](UiDragHandler& h) { h.OnBeginDrag(event); });
 }
 
 void UiInput::PointerMove(Vector2 point) {
     if (!down) return;
     const PointerEvent event{point, pressPosition, point - lastPosition, nullptr};
     lastPosition = point;
-    Dispatch(pressed, [&](UiPointerHandler& h) { h.OnDrag(event); });
+    if (!dragging && Usable(dragTarget) &&
+        Vector2::Distance(point, pressPosition) >= DRAG_THRESHOLD)
+        BeginDrag(event);
+    if (dragging)
+        DispatchDrag([&](UiDragHandler& h) { h.OnDrag(event); });
+    else
+        Dispatch(pressed, [&](UiPointerHandler& h) { h.OnDrag(event); });
 }
 
 void UiInput::PointerUp(Vector2 point) {
     if (!down) return;
     down = false;
+    if (dragging) {
+        const PointerEvent event{point, pressPosition, point - lastPosition, nullptr};
+        lastPosition = point;
+        dragging = false;
+        DispatchDrag([&](UiDragHandler& h) { h.OnEndDrag(event); });
+        dragTarget = nullptr;
+        return;
+    }
+    dragTarget = nullptr;
     const auto hit = ui.HitAt(point);
     GameObject* hitObject = hit ? hit->object : nullptr;
     GameObject* target = UiRaycaster::HandlerFor(hitObject);
@@ -69,6 +140,15 @@ void UiInput::PointerUp(Vector2 point) {
     Dispatch(pressedOn, [&](UiPointerHandler& h) { h.OnPointerUp(event); });
     if (target && target == pressedOn)
         Dispatch(pressedOn, [&](UiPointerHandler& h) { h.OnPointerClick(event); });
+}
+
+void UiInput::Scroll(Vector2 delta, Vector2 point) {
+    if (!down) lastPosition = point;
+    const auto hit = ui.HitAt(point);
+    GameObject* target = NearestWith<UiScrollHandler>(hit ? hit->object : nullptr, false);
+    if (!target) return;
+    for (UiScrollHandler* handler : Implementing<UiScrollHandler>(*target))
+        if (Usable(target)) handler->OnScroll(delta, point);
 }
 
 void UiInput::EnterText(std::string_view utf8) {

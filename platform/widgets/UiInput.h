@@ -3,6 +3,11 @@
 // reports pointer down, move and up at screen positions (pixels, origin lower left), typed
 // text and keys; each is handled at once, against a fresh layout. One pointer.
 //
+// A press that moves DRAG_THRESHOLD pixels turns into a drag when a drag handler lies above
+// what it hit (a scrolling list, see UiDragHandler): the pressed widget is let go without a
+// click. A tap that stays within the threshold clicks as before. Scroll() sends the mouse
+// wheel to the nearest scroll handler under the pointer.
+//
 // The back key (Escape on the desktop) raises backPressed and reads as pressed until the end
 // of the frame it fell in (a press between frames: the next frame). A pointer down on an
 // interactable input field gives it the focus (typed text goes there); a pointer down
@@ -36,7 +41,13 @@ public:
         PointerDown(screenPoint);
         PointerUp(screenPoint);
     }
+    /// `delta` in wheel steps, y positive when the wheel turns away from the player; at the
+    /// pointer's last position, or at `screenPoint`.
+    void Scroll(Vector2 delta) { Scroll(delta, lastPosition); }
+    void Scroll(Vector2 delta, Vector2 screenPoint);
     bool IsPointerDown() const { return down; }
+    /// The press has turned into a drag.
+    bool IsDragging() const { return down && dragging; }
     /// The object that got the pointer down (its handlers get up and drag), or null.
     GameObject* pressedObject() const;
 
@@ -55,12 +66,19 @@ public:
     /// Engine side, at the end of each frame.
     void EndFrame() { backThisFrame = false; }
 
+    static constexpr float DRAG_THRESHOLD = 10;  ///< pixels a press moves before it drags
+
 private:
     template <typename Call>
     void Dispatch(GameObject* target, Call call);
+    template <typename Call>
+    void DispatchDrag(Call call);
+    void BeginDrag(const PointerEvent& event);
 
     UiSystem& ui;
     GameObject* pressed = nullptr;
+    GameObject* dragTarget = nullptr;  ///< what a drag of this press would go to, or null
+    bool dragging = false;
     bool down = false;
     Vector2 pressPosition;
     Vector2 lastPosition;

@@ -18,6 +18,7 @@ void Scan(const UiDrawList& list, Vector2 point, Stop stop) {
         for (auto item = batch->items.rbegin(); item != batch->items.rend(); ++item) {
             Graphic* g = item->graphic;
             if (!g->raycastTarget || !item->placement.Contains(point)) continue;
+            if (item->clipped && !item->clip.Contains(point)) continue;
             if (UiRaycaster::Refuser(g->gameObject(), point)) continue;
             if (stop(UiHit{g, &g->gameObject(), &*batch})) return;
         }

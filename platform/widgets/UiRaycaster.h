@@ -2,8 +2,9 @@
 // Pointer hit testing over the draw list, by the phone's rules: the topmost drawn canvas batch
 // first, inside it the last-drawn graphic under the point that is a raycast target (drawn
 // means active in the hierarchy, enabled, under enabled canvases), whose canvas groups block
-// raycasts and whose raycast filters accept the point. Alpha plays no part, and a group that
-// is not interactable still stops the pointer.
+// raycasts and whose raycast filters accept the point, inside its clip (a row scrolled out of a
+// list's view is not hit). Alpha plays no part, and a group that is not interactable still
+// stops the pointer.
 #include "platform/engine/Vector2.h"
 #include "platform/widgets/UiDrawList.h"
 

@@ -2,6 +2,9 @@
 
 #include "platform/engine/Assert.h"
 #include "platform/engine/FrameProfiler.h"
+#include "platform/widgets/RectMask2D.h"
+#include "platform/widgets/ScrollRect.h"
+#include "platform/widgets/UiClipping.h"
 #include "platform/widgets/UiLayout.h"
 
 #include <unordered_map>
@@ -47,6 +50,16 @@ UiSystem* UiSystem::Current() {
 void UiSystem::Refresh() {
     KV_PROFILE_SCOPE("UiSystem::Refresh");
     UiLayout::Run(host, display.size(), list);
+    // A list whose content changed size moves back into place before anything is drawn or hit.
+    bool moved = false;
+    for (ScrollRect* scroll : ScrollRect::LiveIn(host))
+        moved = scroll->AfterLayout() || moved;
+    if (moved) {
+        UiLayout::Run(host, display.size(), list);
+        for (ScrollRect* scroll : ScrollRect::LiveIn(host))
+            scroll->AfterLayout();
+    }
+    UiClipping::Apply(RectMask2D::LiveIn(host), list);
 }
 
 std::optional<UiHit> UiSystem::HitAt(Vector2 screenPoint) {

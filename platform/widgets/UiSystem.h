@@ -38,7 +38,8 @@ public:
     UiScreen& screen() { return display; }
     UiInput& input() { return pointer; }
 
-    /// Lays every canvas out and rebuilds the draw list.
+    /// Lays every canvas out (again when a scrolling list had to move back into place),
+    /// rebuilds the draw list and clips it to the masks.
     void Refresh();
     const UiDrawList& drawList() const { return list; }
     /// The topmost hit at a screen point, after a refresh.

@@ -8,6 +8,7 @@
 #include "platform/prefabs/Instantiate.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
 #include "screens/AccountPopupSupport.h"
 #include "screens/FAQDetails.h"
@@ -64,6 +65,12 @@ void FAQPopup::OnReply(std::string_view reply) {
     maxPage = record->Data->MaxPageNum;
     SetPageButtons();
     RemoveRows();
+    // A new page starts at its first question.
+    if (auto* list =
+            faqBasement ? faqBasement->GetComponentInParent<platform::ScrollRect>() : nullptr) {
+        list->StopMovement();
+        list->SetVerticalNormalizedPosition(1);
+    }
     for (const Record& question : record->Data->Records) {
         if (!faqBasement || faqRowTemplate.empty()) break;
         platform::Outcome<platform::GameObject*> row =

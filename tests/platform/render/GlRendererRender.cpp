@@ -7,6 +7,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/UiTheme.h"
 #include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/RectMask2D.h"
 #include "platform/widgets/Text.h"
 #include "tests/platform/render/RenderTestSupport.h"
 #include "tests/platform/widgets/UiFixture.h"
@@ -152,6 +153,22 @@ TEST_F(GlRendererRender, LongTextWrapsInsideItsWidth) {
     EXPECT_EQ(frame.CountNear({0, 0, 205, 1280}, {1, 1, 1}, 0.1f), 0) << "left of the rect";
     EXPECT_EQ(frame.CountNear({515, 0, 205, 1280}, {1, 1, 1}, 0.1f), 0) << "right of the rect";
     EXPECT_GT(frame.CountNear({210, 440, 300, 400}, {1, 1, 1}, 0.1f), 200);
+}
+
+TEST_F(GlRendererRender, AMaskCutsWhatLiesBelowItToItsRectangle) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    // The mask spans x 260..460, y 540..740; the image below it x 160..560, y 590..690.
+    RectTransform* mask = Place("Mask", canvas->transform(), {360, 640}, {200, 200});
+    mask->gameObject().AddComponent<RectMask2D>();
+    MakeImage("Wide", mask->transform(), {100, 100}, {400, 100});
+    MakeImage("After", canvas->transform(), {600, 640}, {60, 60});
+    const Picture frame = Frame("mask");
+    EXPECT_TRUE(Near(frame.At(360, 640), Color::White())) << Describe(frame.At(360, 640));
+    EXPECT_TRUE(Near(frame.At(459, 640), Color::White())) << "the last column inside";
+    EXPECT_TRUE(Near(frame.At(460, 640), INK))
+        << "cut at the right edge: " << Describe(frame.At(460, 640));
+    EXPECT_TRUE(Near(frame.At(259, 640), INK)) << "and at the left";
+    EXPECT_TRUE(Near(frame.At(600, 640), Color::White())) << "what follows the list is not cut";
 }
 
 TEST_F(GlRendererRender, ABoxIsLitFoggedAndSeenWithPlusXOnTheRight) {

@@ -2,12 +2,14 @@
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
+#include "platform/widgets/UiScrollHandler.h"
 #include "tests/platform/widgets/UiFixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,27 @@ SDL_Event Mouse(Uint32 type, int x, int y) {
     }
     return e;
 }
+
+SDL_Event Wheel(float y, int atX, int atY, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = y;
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.mouseX = atX;
+    e.wheel.mouseY = atY;
+    e.wheel.direction = direction;
+    return e;
+}
+
+/// Keeps every wheel movement it gets.
+class WheelRecorder : public Component, public UiScrollHandler {
+public:
+    void OnScroll(Vector2 delta, Vector2 screenPoint) override {
+        deltas.push_back(delta);
+        points.push_back(screenPoint);
+    }
+    std::vector<Vector2> deltas, points;
+};
 
 SDL_Event Key(SDL_Keycode key) {
     SDL_Event e{};
@@ -120,6 +143,18 @@ TEST_F(WindowInputTest, DraggingMovesASliderLikeASwipe) {
     input.Handle(Mouse(SDL_MOUSEMOTION, 480, 980));
     EXPECT_NEAR(slider->value, 0.8f, 0.01f);
     input.Handle(Mouse(SDL_MOUSEBUTTONUP, 480, 980));
+}
+
+TEST_F(WindowInputTest, TheWheelScrollsWhatLiesUnderThePointerUpAwayFromThePlayer) {
+    auto* recorder = left->gameObject().AddComponent<WheelRecorder>();
+    input.Handle(Wheel(-2, 260, 640));
+    input.Handle(Wheel(1, 260, 640, SDL_MOUSEWHEEL_FLIPPED));
+    input.Handle(Wheel(3, 460, 640));
+    ASSERT_EQ(recorder->deltas.size(), 2u) << "a wheel over Right does not reach Left";
+    EXPECT_FLOAT_EQ(recorder->deltas[0].y, -2);
+    EXPECT_FLOAT_EQ(recorder->deltas[1].y, -1) << "a flipped wheel is turned back";
+    EXPECT_FLOAT_EQ(recorder->points[0].x, 260.5f);
+    EXPECT_FLOAT_EQ(recorder->points[0].y, 639.5f);
 }
 
 TEST_F(WindowInputTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {

@@ -1,6 +1,7 @@
 #include "platform/widgets/ContentSizeFitter.h"
 #include "platform/widgets/HorizontalLayoutGroup.h"
 #include "platform/widgets/LayoutElement.h"
+#include "platform/widgets/Text.h"
 #include "platform/widgets/VerticalLayoutGroup.h"
 #include "tests/platform/widgets/UiFixture.h"
 
@@ -90,6 +91,30 @@ TEST_F(LayoutGroupTest, NestedGroupsGiveTheirPreferredSizeToTheirParent) {
     ExpectRect(BoundsOf(row->gameObject()), {100, 930, 400, 70}, "row");
     ExpectRect(BoundsOf(icon->gameObject()), {100, 945, 40, 40}, "icon");
     ExpectRect(BoundsOf(label->gameObject()), {150, 930, 100, 70}, "label");
+}
+
+TEST_F(LayoutGroupTest, ALabelRowIsAsTallAsItsLinesAtTheWidthItGets) {
+    list->gameObject().AddComponent<VerticalLayoutGroup>();
+    auto label = [&](const std::string& name, const std::string& words) {
+        RectTransform* rect = Place(name, list->transform(), {0, 0}, {50, 10});
+        auto* text = rect->gameObject().AddComponent<Text>();
+        text->fontSize = 20;
+        text->SetText(words);
+        return rect;
+    };
+    RectTransform* one = label("One", "Short");
+    RectTransform* many = label("Many", std::string(200, 'x'));
+    RectTransform* two = label("Two", "First\nSecond");
+    const float line = BoundsOf(one->gameObject()).height;
+    EXPECT_GT(line, 10) << "not the height it was placed with";
+    EXPECT_NEAR(BoundsOf(two->gameObject()).height, 2 * line, 1e-3) << "a line a paragraph";
+    EXPECT_GT(BoundsOf(many->gameObject()).height, 4 * line) << "long text wraps at 400";
+
+    // The renderer's measure replaces the estimate while it is installed.
+    Text::SetHeightMeasure([](const Text&, float width) { return width / 10; });
+    ui.Refresh();
+    EXPECT_NEAR(BoundsOf(many->gameObject()).height, 40, 1e-3);
+    Text::SetHeightMeasure({});
 }
 
 TEST_F(LayoutGroupTest, ChildAlignmentPlacesTheBlockInsideTheGroup) {

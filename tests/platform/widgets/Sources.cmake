@@ -3,7 +3,9 @@ list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     widgets/HitTestingTest.cpp
     widgets/InputFieldTest.cpp
     widgets/LayoutGroupTest.cpp
+    widgets/RectMask2DTest.cpp
     widgets/RectTransformTest.cpp
+    widgets/ScrollRectTest.cpp
     widgets/TextMarkupTest.cpp
     widgets/ToggleAndSliderTest.cpp
     widgets/UiDriverTest.cpp

@@ -9,6 +9,9 @@
 
 #include "platform/device/UrlOpener.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/ScrollRect.h"
+#include "platform/widgets/UiLayout.h"
 
 #include <fmt/format.h>
 
@@ -185,6 +188,92 @@ TEST_F(InformationPopupsTest, FaqNextAndPreviousLoadTheirPageAndReplaceTheRows) 
     sim.Step(2);
     EXPECT_TRUE(faq->items.empty());
     EXPECT_EQ(faq->faqBasement->transform().childCount(), 0u);
+    EXPECT_TRUE(IsCurrent(ScreenName::HomeScreen));
+}
+
+/// A FAQ server of `pages` pages with ten questions each, every answer a long paragraph.
+support::HttpsFake::Handler LongFaqPages(int pages) {
+    return [pages](const support::HttpsFake::Request& request) {
+        const std::string page = request.Field("page");
+        std::string records;
+        for (int i = 0; i < 10; ++i)
+            records += fmt::format(
+                R"({}{{"faq_question":"Question {} of page {}?","faq_answer":"{}"}})", i ? "," : "",
+                i, page,
+                "Winnings are paid to the account you verified; a withdrawal takes up to three "
+                "working days and is shown in the wallet history until it is settled.");
+        return support::HttpsFake::Reply{
+            200, fmt::format(R"({{"status":1,"message":"","data":{{"page":{},"max_page_num":{},
+                "records":[{}]}}}})",
+                             page, pages, records)};
+    };
+}
+
+bool IsBelow(const platform::GameObject& object, const platform::GameObject& ancestor) {
+    for (const platform::Transform* t = &object.transform(); t; t = t->parent())
+        if (&t->gameObject() == &ancestor) return true;
+    return false;
+}
+
+TEST_F(InformationPopupsTest, FaqRowsScrollInsideTheirListAndLeaveTheButtonsTappable) {
+    fake.SetHandler("/beforeauth/get_faqs", LongFaqPages(2));
+    OpenFromSettings("FAQ");
+    auto* faq = Popup<FAQPopup>(PopupName::FAQPopup);
+    ASSERT_EQ(faq->items.size(), 10u);
+    auto* list = driver.Get<platform::ScrollRect>("FAQPopup/Content/Viewport").Value();
+    ASSERT_EQ(list->content, faq->faqBasement->GetComponent<platform::RectTransform>());
+
+    auto boundsOf = [&](std::string_view path) {
+        ui.Refresh();
+        return platform::UiLayout::PlacementOf(*driver.Find(path).Value())->ScreenBounds();
+    };
+    const platform::Rect view = boundsOf("FAQPopup/Content/Viewport");
+    const platform::Rect title = boundsOf("FAQPopup/Content/Title");
+    const platform::Rect next = boundsOf("FAQPopup/Content/Next");
+    EXPECT_LE(view.y + view.height, title.y) << "the list starts below the title";
+    EXPECT_GE(view.y, next.y + next.height) << "and ends above the page buttons";
+
+    // Every part of every row is clipped to the list; the rows past its end are not drawn.
+    auto checkRows = [&] {
+        size_t rowsDrawn = 0;
+        for (platform::GameObject* row : faq->items) {
+            bool drawn = false;
+            for (const platform::UiCanvasBatch& batch : ui.drawList().batches)
+                for (const platform::UiDrawItem& item : batch.items) {
+                    if (!IsBelow(item.graphic->gameObject(), *row)) continue;
+                    drawn = true;
+                    EXPECT_TRUE(item.clipped) << item.graphic->gameObject().name;
+                    EXPECT_EQ(item.clip, view);
+                }
+            rowsDrawn += drawn;
+        }
+        EXPECT_GT(rowsDrawn, 0u);
+        EXPECT_LT(rowsDrawn, faq->items.size());
+    };
+    checkRows();
+
+    // Dragged far past its end, the list stops with its last row on its lower edge.
+    const platform::Vector2 middle{view.x + view.width / 2, view.y + view.height / 2};
+    ui.input().PointerDown(middle);
+    for (int i = 1; i <= 20; ++i) {
+        ui.input().PointerMove(middle + platform::Vector2{0, 200.0f * static_cast<float>(i)});
+        sim.Step();
+    }
+    ui.input().PointerUp(middle + platform::Vector2{0, 4000});
+    sim.Simulate(2);
+    EXPECT_NEAR(list->verticalNormalizedPosition(), 0, 1e-3);
+    const platform::GameObject& last = *faq->items.back();
+    EXPECT_NEAR(platform::UiLayout::PlacementOf(last)->ScreenBounds().y, view.y, 0.5f);
+    checkRows();
+
+    ASSERT_TRUE(driver.Click("FAQPopup/Content/Next"));
+    Settle();
+    EXPECT_EQ(RequestsTo("/beforeauth/get_faqs").back().Field("page"), "2");
+    EXPECT_EQ(faq->items.size(), 10u);
+    EXPECT_NEAR(list->verticalNormalizedPosition(), 1, 1e-3) << "a new page starts at the top";
+    auto closed = driver.Click("FAQPopup/Content/Close");
+    ASSERT_TRUE(closed) << closed.Error();
+    sim.Step(2);
     EXPECT_TRUE(IsCurrent(ScreenName::HomeScreen));
 }
 
