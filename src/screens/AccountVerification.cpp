@@ -5,11 +5,11 @@
 #include "api/records/VerifyOtpDataParser.h"
 #include "core/GameConstants.h"
 #include "screens/AccountPopupSupport.h"
+#include "screens/PlayerProfileStore.h"
 #include "ui/CanvasUtility.h"
 
 #include <algorithm>
 
-#include <fmt/format.h>
 
 namespace Korvane::UI {
 
@@ -25,13 +25,7 @@ void OpenListedPopup(UISystem::Screen* screen, const std::vector<UISystem::Popup
 }
 
 void StoreVerifiedProfile(const VerifyOtpData& profile) {
-    GameConstants::UserMobileNumber = profile.Phone;
-    GameConstants::PlayerName = profile.PlayerName;
-    GameConstants::UserFullName = profile.Fullname;
-    GameConstants::UserId = fmt::format("{}", profile.UserId);
-    GameConstants::UserEmailAddress = profile.Email;
-    GameConstants::AuthKey = profile.AuthKey;
-    GameConstants::ReferralCode = profile.ReferralCode;
+    StoreAccount(profile);
 }
 
 void VerifyOtpCode(const std::string& code, const ReplyGuard& guard, UISystem::Screen* over,

@@ -14,6 +14,7 @@
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
 #include "screens/AccountPopupSupport.h"
+#include "screens/PlayerProfileStore.h"
 #include "screens/ScreenNavigation.h"
 #include "ui/CanvasUtility.h"
 #include "ui/Popup.h"
@@ -111,20 +112,8 @@ void ProfileScreen::OnProfileReply(std::string_view reply) {
     if (!record->Data || record->Status != ReplyStatus::SUCCESS)
         return ShowInfoPopUp(record->Message);
     const UserProfileData& data = *record->Data;
-    GameConstants::UserMobileNumber = data.Phone;
-    GameConstants::PlayerName = data.PlayerName;
-    GameConstants::UserFullName = data.Fullname;
-    GameConstants::UserId = std::to_string(data.UserId);
-    GameConstants::UserEmailAddress = data.Email;
-    GameConstants::AuthKey = data.AuthKey;
-    GameConstants::ReferralCode = data.ReferralCode;
-    GameConstants::WalletBalance = data.WalletBalance;
-    GameConstants::WinningBalance = data.WinningBalance;
-    GameConstants::UsableBalance = data.UsableBalance;
-    GameConstants::TotalBattle = data.races.Total;
-    GameConstants::WinBattle = data.races.Win;
-    GameConstants::LoseBattle = data.races.Lose;
-    GameConstants::CustomerSupportWebToken = data.web_token;
+    StoreAccount(data);
+    StoreStanding(data);
     Refresh();
     if (TotalWin) TotalWin->SetText(fmt::format("{}", data.races.Win));
     if (TotalGame) TotalGame->SetText(fmt::format("{}", data.races.Total));

@@ -20,6 +20,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "screens/AppUpdatePopup.h"
+#include "screens/PlayerProfileStore.h"
 #include "screens/ScreenNavigation.h"
 #include "ui/CanvasUtility.h"
 #include "ui/Popup.h"
@@ -248,20 +249,8 @@ void RaceSelectionScreen::AutoLoginExistingUser() {
 
 namespace {
 void StoreLogin(const AutoLoginData& data) {
-    GameConstants::UserMobileNumber = data.Phone;
-    GameConstants::PlayerName = data.PlayerName;
-    GameConstants::UserFullName = data.Fullname;
-    GameConstants::UserId = std::to_string(data.UserId);
-    GameConstants::UserEmailAddress = data.Email;
-    GameConstants::AuthKey = data.AuthKey;
-    GameConstants::ReferralCode = data.ReferralCode;
-    GameConstants::WalletBalance = data.WalletBalance;
-    GameConstants::WinningBalance = data.WinningBalance;
-    GameConstants::UsableBalance = data.UsableBalance;
-    GameConstants::TotalBattle = data.races.Total;
-    GameConstants::WinBattle = data.races.Win;
-    GameConstants::LoseBattle = data.races.Lose;
-    GameConstants::CustomerSupportWebToken = data.web_token;
+    StoreAccount(data);
+    StoreStanding(data);
     GameConstants::EmailVerified = data.EmailVerificationStatus == "Y";
 }
 }  // namespace

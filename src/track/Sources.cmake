@@ -17,6 +17,7 @@ list(APPEND KORVANE_GAME_SOURCES
     track/ChunkItemController.cpp
     track/CurveModifier.cpp
     track/DynamicTree.cpp
+    track/ProximityScenery.cpp
     track/DynamicTumbleWeed.cpp
     track/LocalVehicle.cpp
     track/Obstacle.cpp

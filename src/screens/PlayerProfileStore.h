@@ -1,0 +1,33 @@
+#pragma once
+// The player state store's copy of what the server says of the player: the account, which every
+// reply that signs a player in carries, and the standing (balances, race counts, the support
+// token) that the profile and the automatic login add.
+#include "core/GameConstants.h"
+
+#include <string>
+
+namespace Korvane::UI {
+
+template <typename Data>
+void StoreAccount(const Data& data) {
+    GameConstants::UserMobileNumber = data.Phone;
+    GameConstants::PlayerName = data.PlayerName;
+    GameConstants::UserFullName = data.Fullname;
+    GameConstants::UserId = std::to_string(data.UserId);
+    GameConstants::UserEmailAddress = data.Email;
+    GameConstants::AuthKey = data.AuthKey;
+    GameConstants::ReferralCode = data.ReferralCode;
+}
+
+template <typename Data>
+void StoreStanding(const Data& data) {
+    GameConstants::WalletBalance = data.WalletBalance;
+    GameConstants::WinningBalance = data.WinningBalance;
+    GameConstants::UsableBalance = data.UsableBalance;
+    GameConstants::TotalBattle = data.races.Total;
+    GameConstants::WinBattle = data.races.Win;
+    GameConstants::LoseBattle = data.races.Lose;
+    GameConstants::CustomerSupportWebToken = data.web_token;
+}
+
+}  // namespace Korvane::UI
