@@ -1,7 +1,7 @@
 #pragma once
-// A scene built for each test from the start-up layouts and plain stand-in screens, with a
+// A scene built for each test from the game's layouts and plain stand-in screens, with a
 // real APIManager talking to the in-process HTTPS fake, in-memory stores and a connectivity
-// service that never probes.
+// service that never probes. The account and profile fixtures build on it.
 #include "api/APIManager.h"
 #include "core/GameComponents.h"
 #include "core/GameConstants.h"
@@ -38,6 +38,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Korvane::UI::Tests {
@@ -77,6 +78,10 @@ protected:
     }
 
     UISystem::ViewController& Controller() { return *UISystem::ViewController::Instance; }
+    template <typename T>
+    T* Popup(PopupName name) {
+        return Controller().GetPopup<T>(name);
+    }
     UISystem::Screen* ScreenOf(ScreenName name) {
         return Controller().GetScreen<UISystem::Screen>(name);
     }
@@ -101,11 +106,30 @@ protected:
         return info->infoPortraitText->text;
     }
 
-    size_t RequestCount(const std::string& path) const {
-        size_t count = 0;
+    size_t RequestCount(const std::string& path) const { return RequestsTo(path).size(); }
+
+    std::vector<support::HttpsFake::Request> RequestsTo(const std::string& path) const {
+        std::vector<support::HttpsFake::Request> out;
         for (const auto& request : fake.Requests())
-            if (request.path == path) ++count;
-        return count;
+            if (request.path == path) out.push_back(request);
+        return out;
+    }
+
+    /// The label's text, or a note of why it cannot be read.
+    std::string TextAt(std::string_view path) const {
+        auto read = driver.ReadText(path);
+        return read ? read.Value() : "<" + read.Error() + ">";
+    }
+
+    /// Screen visits reported to analytics, as "to<from".
+    static std::vector<std::string> Visits() {
+        std::vector<std::string> out;
+        for (const nlohmann::json& record : platform::AnalyticsLayer::Recorded()) {
+            if (record.value("name", "") != platform::AnalyticsLayer::SCREEN_VIEW) continue;
+            const nlohmann::json& p = record["parameters"];
+            out.push_back(p.value("screen_name", "") + "<" + p.value("from_screen", ""));
+        }
+        return out;
     }
 
     platform::test::TempDataFolder folder;  // first: resets the build settings
