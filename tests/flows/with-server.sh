@@ -6,7 +6,8 @@
 #   data=NAME            the next flows use the data folder DATA_DIR-NAME (a second device)
 #   config=FILE.json     restarts the server with --config FILE over the same database
 #   silent               the next flows talk to a listener that never answers
-# KORVANE_FLOW_ARGS adds options to every client start (for example --render --screenshot-dir).
+# KORVANE_FLOW_ARGS adds options to every client start (for example --render --screenshot-dir):
+# one a line when it holds a line break (so a value may hold spaces), else split at spaces.
 set -euo pipefail
 build=$1 data=$2
 shift 2
@@ -61,7 +62,12 @@ start_server() {
 start_server
 current_data=$data
 rm -rf "$data"
-read -r -a extra <<<"${KORVANE_FLOW_ARGS:-}"
+extra=()
+if [[ "${KORVANE_FLOW_ARGS:-}" == *$'\n'* ]]; then
+  while IFS= read -r arg; do [ -n "$arg" ] && extra+=("$arg"); done <<<"$KORVANE_FLOW_ARGS"
+else
+  read -r -a extra <<<"${KORVANE_FLOW_ARGS:-}"
+fi
 for item in "$@"; do
   case "$item" in
     data=*)
