@@ -87,7 +87,7 @@ FlowStep ReadStep(const YAML::Node& node) {
         throw FlowError{step.line,
                         "a step is one key (tap, input, back, wait, waitFor, "
                         "expectShown, expectText, expectNotShown, expectPicture, screenshot, "
-                        "outbox, network)"};
+                        "outbox, network, drag)"};
     const auto entry = *node.begin();
     const std::string key = entry.first.Scalar();
     const YAML::Node& value = entry.second;
@@ -125,6 +125,17 @@ FlowStep ReadStep(const YAML::Node& node) {
         if (!value.IsMap()) throw FlowError{LineOf(value), "needs {path: ..., picture: ...}"};
         step.path = Scalar(value["path"], "path");
         step.text = Scalar(value["picture"], "picture");
+    } else if (key == "drag") {
+        step.kind = FlowStepKind::Drag;
+        if (!value.IsMap() || !value["by"] || !value["by"].IsSequence() || value["by"].size() != 2)
+            throw FlowError{LineOf(value), "needs {path: ..., by: [x, y]}"};
+        step.path = Scalar(value["path"], "path");
+        try {
+            step.byX = value["by"][0].as<float>();
+            step.byY = value["by"][1].as<float>();
+        } catch (const YAML::Exception&) {
+            throw FlowError{LineOf(value), "by must be two numbers of pixels"};
+        }
     } else if (key == "network") {
         step.kind = FlowStepKind::Network;
         const std::string state = Scalar(value, "network");

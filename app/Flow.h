@@ -15,6 +15,7 @@
 //       - input: {path: Otp/Content/Otp, text: "${code}"}   # ${name}: a flow variable
 //       - network: off                               # plays "no network" (on: back again)
 //       - expectPicture: {path: Settings/Content/Music/Switch, picture: MusicOff}  # file name
+//       - drag: {path: FAQPopup/Content/Viewport, by: [0, 600]}   # pixels, y up: a swipe up
 #include "platform/engine/Outcome.h"
 
 #include <map>
@@ -36,7 +37,8 @@ enum class FlowStepKind {
     Screenshot,
     Outbox,
     Network,
-    ExpectPicture
+    ExpectPicture,
+    Drag
 };
 
 struct FlowStep {
@@ -45,10 +47,11 @@ struct FlowStep {
     std::string path;  ///< the element; for waitFor a screen or popup is a root path
     std::string
         text;  ///< input, expectText, waitFor text; screenshot name; outbox address; picture
-    std::string variable;  ///< outbox: the flow variable the code goes into
-    double seconds = 0;    ///< wait
-    double timeout = 10;   ///< waitFor, simulated seconds; outbox, seconds of the request
-    bool online = true;    ///< network
+    std::string variable;    ///< outbox: the flow variable the code goes into
+    double seconds = 0;      ///< wait
+    double timeout = 10;     ///< waitFor, simulated seconds; outbox, seconds of the request
+    bool online = true;      ///< network
+    float byX = 0, byY = 0;  ///< drag, pixels (y up)
 };
 
 struct Flow {

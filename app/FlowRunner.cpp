@@ -86,6 +86,12 @@ Outcome<void> FlowRunner::RunStep(const FlowStep& step) {
             return CheckText(step);
         case FlowStepKind::ExpectPicture:
             return CheckPicture(step);
+        case FlowStepKind::Drag: {
+            auto dragged = driver.Drag(step.path, {step.byX, step.byY}, advanceFrame);
+            if (!dragged) return FromError("drag " + dragged.Error());
+            advanceFrame();
+            return dragged;
+        }
         case FlowStepKind::Screenshot:
             shots.push_back(step.text);
             if (screenshotTaker) return screenshotTaker(step.text);

@@ -14,6 +14,7 @@
 #include "platform/widgets/UiRaycaster.h"
 #include "platform/widgets/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeindex>
 
@@ -138,6 +139,16 @@ Outcome<void> UiDriver::Shown(std::string_view path) const {
         }
         return Outcome<void>::Failure(fmt::format("{}: not shown: its alpha is 0", path));
     }
+    // A graphic a mask cuts away entirely (a row scrolled out of a list) is left out of the
+    // draw list.
+    if (const auto* graphic = object.GetComponent<Graphic>(); graphic && graphic->enabled()) {
+        ui.Refresh();
+        for (const UiCanvasBatch& batch : ui.drawList().batches)
+            for (const UiDrawItem& item : batch.items)
+                if (item.graphic == graphic) return Outcome<void>::Success();
+        return Outcome<void>::Failure(
+            fmt::format("{}: not shown: outside the mask above it (scrolled out of view)", path));
+    }
     return Outcome<void>::Success();
 }
 
@@ -167,7 +178,8 @@ std::string UiDriver::WhyNotHit(std::string_view path, const GameObject& object,
     return fmt::format("{} is not hit", path);
 }
 
-Outcome<Vector2> UiDriver::Reach(std::string_view path, const GameObject& object) const {
+Outcome<Vector2> UiDriver::Reach(std::string_view path, const GameObject& object,
+                                 bool needsHandler) const {
     using Result = Outcome<Vector2>;
     if (auto shown = Shown(path); !shown) return Result::Failure(shown.Error());
     ui.Refresh();
@@ -190,6 +202,7 @@ Outcome<Vector2> UiDriver::Reach(std::string_view path, const GameObject& object
         return Result::Failure(fmt::format("{}: the pointer at {} hits {}: {}", path, Point(point),
                                            PathOf(top), WhyNotHit(path, object, point)));
     }
+    if (!needsHandler) return Result::Success(point);
     GameObject* handler = UiRaycaster::HandlerFor(&top);
     if (!handler)
         return Result::Failure(fmt::format("{}: nothing at {} takes a click ({} is hit)", path,
@@ -210,6 +223,24 @@ Outcome<void> UiDriver::Click(std::string_view path) {
     auto point = Reach(path, *found.Value());
     if (!point) return Outcome<void>::Failure(point.Error());
     ui.input().Tap(point.Value());
+    return Outcome<void>::Success();
+}
+
+Outcome<void> UiDriver::Drag(std::string_view path, Vector2 by,
+                             const std::function<void()>& betweenMoves, int steps) {
+    auto found = Find(path);
+    if (!found) return Outcome<void>::Failure(found.Error());
+    // A list takes drags, not clicks: reaching the element is enough.
+    auto point = Reach(path, *found.Value(), false);
+    if (!point) return Outcome<void>::Failure(point.Error());
+    const Vector2 start = point.Value();
+    steps = std::max(1, steps);
+    ui.input().PointerDown(start);
+    for (int i = 1; i <= steps; ++i) {
+        ui.input().PointerMove(start + by * (static_cast<float>(i) / static_cast<float>(steps)));
+        if (betweenMoves) betweenMoves();
+    }
+    ui.input().PointerUp(start + by);
     return Outcome<void>::Success();
 }
 

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -53,6 +54,10 @@ public:
     /// Checks the slider can be reached, then sets it; gives the value it took.
     Outcome<float> SetSlider(std::string_view path, float value);
     void PressBack();
+    /// Presses at the element's centre, moves the pointer by `by` (pixels) in `steps` moves
+    /// with `betweenMoves` after each (a frame, so a list follows the finger), and lets go.
+    Outcome<void> Drag(std::string_view path, Vector2 by, const std::function<void()>& betweenMoves,
+                       int steps = 8);
 
     /// A Text's text as shown (without markup), or an InputField's text.
     Outcome<std::string> ReadText(std::string_view path) const;
@@ -66,9 +71,10 @@ public:
     std::string DescribeShown() const;
 
 private:
-    /// Checks that a pointer at the element's centre reaches it and that what handles it is
-    /// interactable; gives the point.
-    Outcome<Vector2> Reach(std::string_view path, const GameObject& object) const;
+    /// Checks that a pointer at the element's centre reaches it and (with `needsHandler`) that
+    /// what handles a click there is interactable; gives the point.
+    Outcome<Vector2> Reach(std::string_view path, const GameObject& object,
+                           bool needsHandler = true) const;
     std::string WhyNotHit(std::string_view path, const GameObject& object, Vector2 point) const;
     static std::string ComponentsOf(const GameObject& object);
     static std::string TypeName(const std::type_info& type);

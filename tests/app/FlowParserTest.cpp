@@ -20,12 +20,13 @@ steps:
   - network: off
   - network: on
   - expectPicture: {path: Settings/Content/Music/Switch, picture: MusicOff}
+  - drag: {path: FAQPopup/Content/Viewport, by: [0, 600.5]}
 )";
     auto flow = ParseFlow(yaml, "sample.yaml");
     ASSERT_TRUE(flow) << flow.Error();
     const auto& steps = flow.Value().steps;
     EXPECT_EQ(flow.Value().scene, "UiSample");
-    ASSERT_EQ(steps.size(), 12u);
+    ASSERT_EQ(steps.size(), 13u);
     EXPECT_EQ(steps[0].kind, FlowStepKind::ExpectShown);
     EXPECT_EQ(steps[0].line, 3);
     EXPECT_EQ(steps[2].text, "Asha");
@@ -40,6 +41,8 @@ steps:
     EXPECT_TRUE(steps[10].online);
     EXPECT_EQ(steps[11].kind, FlowStepKind::ExpectPicture);
     EXPECT_EQ(steps[11].text, "MusicOff");
+    EXPECT_EQ(steps[12].kind, FlowStepKind::Drag);
+    EXPECT_FLOAT_EQ(steps[12].byY, 600.5f);
 }
 
 TEST(FlowParserTest, BadInputNamesTheFileAndTheLine) {
@@ -61,6 +64,8 @@ TEST(FlowParserTest, BadInputNamesTheFileAndTheLine) {
         {"steps:\n  - outbox: {to: a@b.in}\n", "bad.yaml:2: outbox needs {to: ..., into: ...}"},
         {"steps:\n  - outbox: {to: a, into: \"${x}\"}\n", "bad.yaml:2: into must be a plain"},
         {"steps:\n  - network: down\n", "bad.yaml:2: network is on or off"},
+        {"steps:\n  - drag: {path: A, by: [1]}\n", "bad.yaml:2: needs {path: ..., by: [x, y]}"},
+        {"steps:\n  - drag: {path: A, by: [up, 2]}\n", "bad.yaml:2: by must be two numbers"},
     };
     for (const Case& c : cases) {
         auto flow = ParseFlow(c.yaml, "bad.yaml");

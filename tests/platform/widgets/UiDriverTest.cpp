@@ -1,6 +1,8 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/InputField.h"
+#include "platform/widgets/RectMask2D.h"
+#include "platform/widgets/RectMask2D.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
 #include "tests/platform/widgets/UiFixture.h"
@@ -104,6 +106,18 @@ TEST_F(UiDriverTest, AHiddenElementIsNotShownAndTheDriverSaysWhy) {
     content->SetActive(false);
     EXPECT_EQ(driver.Click("SignupScreen/Content/Continue").Error(),
               "SignupScreen/Content/Continue: not shown: SignupScreen/Content is inactive");
+}
+
+TEST_F(UiDriverTest, WhatAMaskCutsAwayIsNotShown) {
+    // A list 200 high at the middle of the screen; one row inside it, one scrolled below it.
+    RectTransform* list = Place("List", content->transform(), {360, 900}, {400, 200});
+    list->gameObject().AddComponent<RectMask2D>();
+    MakeImage("Inside", list->transform(), {0, 0}, {400, 80});
+    MakeImage("Below", list->transform(), {0, -300}, {400, 80});
+    EXPECT_TRUE(driver.IsShown("SignupScreen/Content/List/Inside"));
+    EXPECT_EQ(driver.Shown("SignupScreen/Content/List/Below").Error(),
+              "SignupScreen/Content/List/Below: not shown: outside the mask above it (scrolled "
+              "out of view)");
 }
 
 TEST_F(UiDriverTest, AnElementThePointerCannotHitIsReported) {
