@@ -112,8 +112,11 @@ void ProfileScreen::OnProfileReply(std::string_view reply) {
     if (!record->Data || record->Status != ReplyStatus::SUCCESS)
         return ShowInfoPopUp(record->Message);
     const UserProfileData& data = *record->Data;
+    // A name typed while the request ran is the player's: a late reply must not undo it.
+    const std::string typedName = inputFieldChange ? std::string(GameConstants::UserFullName) : "";
     StoreAccount(data);
     StoreStanding(data);
+    if (inputFieldChange) GameConstants::UserFullName = typedName;
     Refresh();
     if (TotalWin) TotalWin->SetText(fmt::format("{}", data.races.Win));
     if (TotalGame) TotalGame->SetText(fmt::format("{}", data.races.Total));

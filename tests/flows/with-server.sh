@@ -37,10 +37,12 @@ trap cleanup EXIT
 await_port() {
   local log=$1 pid=$2
   port=
-  for _ in $(seq 1 100); do
-    port=$(sed -nE 's#.*listening on (https://)?127\.0\.0\.1:([0-9]+).*#\2#p' "$log" | head -n1)
+  for _ in $(seq 1 300); do  # 30 s: a loaded machine starts slowly
+    # The log may not exist yet: the background job opens it.
+    port=$(sed -nE 's#.*listening on (https://)?127\.0\.0\.1:([0-9]+).*#\2#p' "$log" 2>/dev/null |
+      head -n1)
     [ -n "$port" ] && return 0
-    kill -0 "$pid" 2>/dev/null || { cat "$log"; exit 1; }
+    kill -0 "$pid" 2>/dev/null || { echo "the process of $log ended:"; cat "$log"; exit 1; }
     sleep 0.1
   done
   echo "no listening line in $log"

@@ -135,6 +135,22 @@ TEST_F(ProfileScreenTest, AnEditedNameIsStoredAtOnceAndSentOnContinue) {
     EXPECT_EQ(Visits().back(), "RaceSelectionScreen<ProfileScreen");
 }
 
+TEST_F(ProfileScreenTest, ANameTypedBeforeTheProfileReplyArrivesIsKept) {
+    fake.SetReply("/afterauth/get_profile", 200, PROFILE_REPLY);
+    Controller().ChangeScreen(ScreenName::ProfileScreen);
+    sim.Step();  // the request is out, its reply not handed on yet
+    ASSERT_TRUE(driver.Type("ProfileScreen/Content/FullName", "Typed Early"));
+    Settle();
+    EXPECT_EQ(driver.ReadText("ProfileScreen/Content/FullName").Value(), "Typed Early");
+    fake.SetReply("/afterauth/update_profile", 200,
+                  R"({"status":1,"message":"ok","data":{"fullname":"Typed Early"}})");
+    ASSERT_TRUE(driver.Click("ProfileScreen/Content/Continue"));
+    Settle();
+    auto sent = RequestsTo("/afterauth/update_profile");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Field("fullname"), "Typed Early");
+}
+
 TEST_F(ProfileScreenTest, AnUnreadableUpdateReplyShowsItsOwnMessage) {
     OpenProfile();
     fake.SetReply("/afterauth/update_profile", 200, "not json");
