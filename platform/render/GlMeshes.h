@@ -26,4 +26,8 @@ private:
     std::array<Mesh, 4> meshes{};
 };
 
+/// Creates the vertex array of the unit square (0..1, two triangles, 2D positions at attribute
+/// 0) that full-screen and widget quads are drawn with; the caller deletes both.
+void MakeUnitSquare(unsigned& vao, unsigned& vbo);
+
 }  // namespace platform

@@ -28,15 +28,7 @@ GlScenePainter::GlScenePainter(GlTextureCache& textures, std::string& error) : p
                 return;
         }
     if (!skyProgram.Build(shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return;
-    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    glGenVertexArrays(1, &skyVao);
-    glGenBuffers(1, &skyVbo);
-    glBindVertexArray(skyVao);
-    glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glBindVertexArray(0);
+    MakeUnitSquare(skyVao, skyVbo);
 }
 
 GlScenePainter::~GlScenePainter() {

@@ -3,6 +3,7 @@
 #include "platform/engine/FrameProfiler.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/GlApi.h"
+#include "platform/render/GlMeshes.h"
 #include "platform/render/GlShaderSources.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/UiTheme.h"
@@ -88,15 +89,7 @@ GlUiPainter::GlUiPainter(std::string& error) : theme(UiTheme::Current()) {
             ";\nconst int FILL = " + (filled ? "1" : "0") + ";\n" + shaders::UI_FRAGMENT_BODY;
         if (!programs[mode].Build(shaders::UI_VERTEX, fragment, error)) return;
     }
-    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glBindVertexArray(0);
+    MakeUnitSquare(vao, vbo);
     Text::SetHeightMeasure(
         [this](const Text& text, float widthUnits) { return MeasureHeight(text, widthUnits); });
 }

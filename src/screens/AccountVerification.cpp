@@ -10,7 +10,6 @@
 
 #include <algorithm>
 
-
 namespace Korvane::UI {
 
 void OpenListedPopup(UISystem::Screen* screen, const std::vector<UISystem::PopupView>& popupViews,

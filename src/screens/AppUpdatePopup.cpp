@@ -13,9 +13,7 @@ using UISystem::CanvasUtility;
 
 void AppUpdatePopup::OnCreate() {
     Popup::OnCreate();
-    popupViews.clear();
-    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
-        popupViews.push_back({popupObjects[i], popupNames[i]});
+    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(updateButton, [this] { OnUpdateButtonClicked(); });
     buttons.Bind(continueButton, [this] { OnContinueButtonClicked(); });
 }

@@ -37,9 +37,7 @@ T* FindScreen(ScreenName name) {
 
 void AvatarPopup::OnCreate() {
     Popup::OnCreate();
-    popupViews.clear();
-    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
-        popupViews.push_back({popupObjects[i], popupNames[i]});
+    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(nextButton, [this] { OnNextButton(); });
     buttons.Bind(previousButton, [this] { OnPreviousButton(); });
     buttons.Bind(selectButton, [this] { OnSelectButton(); });

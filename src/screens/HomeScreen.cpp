@@ -26,9 +26,7 @@ constexpr const char* SELF = "HomeScreen";
 
 void HomeScreen::OnCreate() {
     Screen::OnCreate();
-    popupViews.clear();
-    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
-        popupViews.push_back({popupObjects[i], popupNames[i]});
+    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(carButton, [this] { OnCarButton(); });
     buttons.Bind(bikeButton, [this] { OnBikeButton(); });
     buttons.Bind(profileButton, [this] { OnProfileButton(); });

@@ -27,9 +27,7 @@ constexpr const char* SELF = "LoginScreen";
 
 void LoginScreen::OnCreate() {
     Screen::OnCreate();
-    popupViews.clear();
-    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
-        popupViews.push_back({popupObjects[i], popupNames[i]});
+    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(loginButton, [this] { OnLoginButton(); });
     buttons.Bind(backButton, [this] { OnBackButton(); });
     buttons.Bind(socialLoginButton, [this] { OnSocialLoginButton(); });

@@ -33,9 +33,7 @@ constexpr const char* SELF = "ProfileScreen";
 
 void ProfileScreen::OnCreate() {
     Screen::OnCreate();
-    popupViews.clear();
-    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
-        popupViews.push_back({popupObjects[i], popupNames[i]});
+    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(continueButton, [this] { OnContinueButton(); });
     buttons.Bind(emailVerificationButton, [this] { OnEmailVerificationButton(); });
     buttons.Bind(emailCodeButton, [this] { OpenPopup(PopupName::EmailOTPPopup); });

@@ -61,9 +61,7 @@ bool RaceSelectionScreen::IsPrivateRaceLocked() {
 
 void RaceSelectionScreen::OnCreate() {
     Screen::OnCreate();
-    popupViews.clear();
-    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
-        popupViews.push_back({popupObjects[i], popupNames[i]});
+    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     BindButtons();
     CopyInvitePicture();
 }

@@ -18,9 +18,7 @@ using UISystem::PopupName;
 
 void SettingPopup::OnCreate() {
     Popup::OnCreate();
-    popupViews.clear();
-    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
-        popupViews.push_back({popupObjects[i], popupNames[i]});
+    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(musicButton, [this] { OnMusicButton(); });
     buttons.Bind(soundButton, [this] { OnSoundButton(); });
     buttons.Bind(vibrationButton, [this] { OnVibrationButton(); });

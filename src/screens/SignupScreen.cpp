@@ -34,9 +34,7 @@ std::string TextOf(const platform::InputField* field) {
 
 void SignupScreen::OnCreate() {
     Screen::OnCreate();
-    popupViews.clear();
-    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
-        popupViews.push_back({popupObjects[i], popupNames[i]});
+    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(continueButton, [this] { OnContinueButton(); });
     buttons.Bind(loginButton, [this] { OnLoginButton(); });
     buttons.Bind(socialLoginButton, [this] { OnSocialLoginButton(); });

@@ -12,9 +12,7 @@ namespace Korvane::UI {
 
 void TandCPopup::OnCreate() {
     Popup::OnCreate();
-    popupViews.clear();
-    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
-        popupViews.push_back({popupObjects[i], popupNames[i]});
+    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(yesButton, [this] { OnYesButton(); });
     buttons.Bind(continueButton, [this] { OnContinueButton(); });
     buttons.Bind(termsButton, [this] { OnTermsButton(); });

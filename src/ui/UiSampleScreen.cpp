@@ -13,9 +13,7 @@ using UISystem::ViewController;
 
 void UiSampleScreen::OnCreate() {
     Screen::OnCreate();
-    popupViews.clear();
-    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
-        popupViews.push_back({popupObjects[i], popupNames[i]});
+    popupViews = ZipPopupViews(popupObjects, popupNames);
     Bind(nextButton, [this] { ViewController::Instance->ChangeScreen(nextScreen); });
     Bind(popupButton, [this] { CanvasUtility::ShowPopups(this, popupViews, popupToOpen); });
     Bind(messageButton, [this] { ShowInfoPopUp(message); });

@@ -20,9 +20,7 @@ void ViewController::OnCreate() {
     for (size_t i = 0; i < std::min(screenObjects.size(), screenNames.size()); ++i)
         screens.push_back(
             {screenObjects[i], screenNames[i], i < screenHasNavBar.size() && screenHasNavBar[i]});
-    popups.clear();
-    for (size_t i = 0; i < std::min(popupObjects.size(), popupNames.size()); ++i)
-        popups.push_back({popupObjects[i], popupNames[i]});
+    popups = ZipPopupViews(popupObjects, popupNames);
 }
 
 void ViewController::OnStart() {
