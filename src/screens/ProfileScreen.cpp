@@ -111,13 +111,18 @@ void ProfileScreen::OnProfileReply(std::string_view reply) {
         return ShowInfoPopUp(record->Message);
     const UserProfileData& data = *record->Data;
     // A name typed while the request ran is the player's: a late reply must not undo it.
-    const std::string typedName = inputFieldChange ? std::string(GameConstants::UserFullName) : "";
+    const std::string typedName = TypedFullName();
     StoreAccount(data);
     StoreStanding(data);
     if (inputFieldChange) GameConstants::UserFullName = typedName;
     Refresh();
     if (TotalWin) TotalWin->SetText(fmt::format("{}", data.races.Win));
     if (TotalGame) TotalGame->SetText(fmt::format("{}", data.races.Total));
+}
+
+std::string ProfileScreen::TypedFullName() const {
+    if (FullName) return FullName->text;
+    return std::string(GameConstants::UserFullName);
 }
 
 void ProfileScreen::OnFullNameChanged(const std::string& text) {
@@ -131,6 +136,9 @@ void ProfileScreen::OnContinueButton() {
         return;
     }
     if (!ServerCallsOn()) return;
+    // The field holds the edit: another reply (the lobby's automatic login) may have stored
+    // the server's name since it was typed.
+    GameConstants::UserFullName = TypedFullName();
     ShowLoading();
     APIManager::Instance->UpdateProfile(
         guard.Wrap([this](std::string_view reply) { OnUpdateReply(reply); }),

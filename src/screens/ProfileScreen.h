@@ -52,6 +52,7 @@ public:
     /// picture as it is.
     void ShowAvatar();
     void OnFullNameChanged(const std::string& text);
+    std::string TypedFullName() const;
     void OnContinueButton();
     void OnEmailVerificationButton();
     /// Opens a popup of the list over the profile and reports the visit.

@@ -151,6 +151,20 @@ TEST_F(ProfileScreenTest, ANameTypedBeforeTheProfileReplyArrivesIsKept) {
     EXPECT_EQ(sent[0].Field("fullname"), "Typed Early");
 }
 
+TEST_F(ProfileScreenTest, ANameTypedIsSentEvenWhenAnotherReplyStoresTheAccountAfterIt) {
+    OpenProfile();
+    ASSERT_TRUE(driver.Type("ProfileScreen/Content/FullName", "Typed Then Overwritten"));
+    GameConstants::UserFullName = "Server Name";  // the lobby's late automatic login
+    fake.SetReply("/afterauth/update_profile", 200,
+                  R"({"status":1,"message":"ok","data":{"fullname":"Typed Then Overwritten"}})");
+    ASSERT_TRUE(driver.Click("ProfileScreen/Content/Continue"));
+    Settle();
+    auto sent = RequestsTo("/afterauth/update_profile");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Field("fullname"), "Typed Then Overwritten");
+    EXPECT_EQ(std::string(GameConstants::UserFullName), "Typed Then Overwritten");
+}
+
 TEST_F(ProfileScreenTest, AnUnreadableUpdateReplyShowsItsOwnMessage) {
     OpenProfile();
     fake.SetReply("/afterauth/update_profile", 200, "not json");
