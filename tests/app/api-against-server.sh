@@ -11,19 +11,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source=../support/await-port.sh
+source "$root/tests/support/await-port.sh"
 
 "$root/scripts/local-config" >/dev/null
 "$build/korvane-server" --dev --listen 127.0.0.1:0 --db "$work/server.db" \
   --cert "$root/var/server.crt" --key "$root/var/server.key" >"$work/server.log" 2>&1 &
 server_pid=$!
-port=
-for _ in $(seq 1 100); do
-  port=$(sed -nE 's#.*listening on https://127\.0\.0\.1:([0-9]+).*#\1#p' "$work/server.log")
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log"; exit 1; }
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "server did not listen"; cat "$work/server.log"; exit 1; }
+await_port "$work/server.log" "$server_pid"
 
 client=("$build/korvane" --data-dir "$work/client" --server "https://127.0.0.1:$port")
 reply=$("${client[@]}" api GetFAQ 1)

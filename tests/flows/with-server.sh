@@ -8,7 +8,9 @@
 #   silent               the next flows talk to a listener that never answers
 # KORVANE_FLOW_ARGS adds options to every client start (for example --render --screenshot-dir):
 # one a line when it holds a line break (so a value may hold spaces), else split at spaces.
-set -euo pipefail
+set -eEuo pipefail
+# No silent end: a failing command names itself.
+trap 'echo "with-server.sh:$LINENO: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
 build=$1 data=$2
 shift 2
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -33,22 +35,8 @@ stop_server() {
 }
 trap cleanup EXIT
 
-# Waits for "listening on ...:PORT" in a log and sets `port`.
-await_port() {
-  local log=$1 pid=$2
-  port=
-  for _ in $(seq 1 300); do  # 30 s: a loaded machine starts slowly
-    # The log may not exist yet: the background job opens it.
-    port=$(sed -nE 's#.*listening on (https://)?127\.0\.0\.1:([0-9]+).*#\2#p' "$log" 2>/dev/null |
-      head -n1)
-    [ -n "$port" ] && return 0
-    kill -0 "$pid" 2>/dev/null || { echo "the process of $log ended:"; cat "$log"; exit 1; }
-    sleep 0.1
-  done
-  echo "no listening line in $log"
-  cat "$log"
-  exit 1
-}
+# shellcheck source=../support/await-port.sh
+source "$root/tests/support/await-port.sh"
 
 start_server() {
   local config_args=()
@@ -58,6 +46,27 @@ start_server() {
     "${config_args[@]}" >"$work/server.log" 2>&1 &
   server_pid=$!
   await_port "$work/server.log" "$server_pid"
+}
+
+# A failing run prints its reason first and the end of its log after it: a long log shown in
+# part still shows why.
+run_client() {
+  local flow=$1 status=0
+  "$build/korvane" --headless --fast --no-network-probe --server "https://127.0.0.1:$port" \
+    --flow "$flow" --data-dir "$current_data" "${extra[@]}" >"$work/client.log" 2>&1 || status=$?
+  if [ "$status" -eq 0 ]; then
+    grep -E 'flow passed' "$work/client.log" || true
+    return 0
+  fi
+  echo "FLOW FAILED (exit $status): $flow"
+  grep -E 'flow failed' "$work/client.log" || true
+  echo "--- the end of the client's log:"
+  grep -v '^Download Asset' "$work/client.log" | tail -n 60
+  if [ -f "$work/server.log" ]; then
+    echo "--- the end of the server's log:"
+    tail -n 20 "$work/server.log"
+  fi
+  exit "$status"
 }
 
 "$root/scripts/local-config" >/dev/null
@@ -87,8 +96,7 @@ for item in "$@"; do
       await_port "$work/listener.log" "$listener_pid"
       ;;
     *)
-      "$build/korvane" --headless --fast --no-network-probe --server "https://127.0.0.1:$port" \
-        --flow "$item" --data-dir "$current_data" "${extra[@]}"
+      run_client "$item"
       ;;
   esac
 done
