@@ -151,6 +151,8 @@ MatchRequest RoomClient::BaseRequest(MatchRequest::Method method) const {
 bool RoomClient::StartJoin(JoinKind kind, MatchRequest request) {
     pendingJoin = kind;
     joinFromDisconnected = false;
+    rejoinRetry.reset();
+    rejoinRetryAt.reset();
     SetState(ClientState::Joining);
     backend->Join(Channel::Room, std::move(request));
     return true;
@@ -228,8 +230,29 @@ bool RoomClient::ReconnectAndRejoin() {
     MatchRequest request = BaseRequest(MatchRequest::Method::Rejoin);
     request.roomName = seatRoomId;
     request.reconnectionToken = seatToken;
+    const int ttl = lastRoom ? lastRoom->playerTtl : 0;  // ms; -1 forever
+    const double window =
+        ttl < 0 ? REJOIN_RETRY_WINDOW : std::min(ttl / 1000.0, REJOIN_RETRY_WINDOW);
+    MatchRequest again = request;
     StartJoin(JoinKind::ByName, std::move(request));
     joinFromDisconnected = true;
+    if (ttl != 0) {
+        rejoinRetry = std::move(again);
+        rejoinRetryUntil = seatLostAt + window;
+    }
+    return true;
+}
+
+bool RoomClient::RetryRejoinLater(const rooms::JoinFailed& failure) {
+    if (!rejoinRetry || failure.unreachable || failure.code != rooms::matchmaking::SEAT_EXPIRED ||
+        Now() + REJOIN_RETRY_INTERVAL > rejoinRetryUntil) {
+        rejoinRetry.reset();
+        rejoinRetryAt.reset();
+        return false;
+    }
+    Log::Info("rejoin refused ({}): the service has not seen the drop yet, asking again",
+              failure.message);
+    rejoinRetryAt = Now() + REJOIN_RETRY_INTERVAL;
     return true;
 }
 
@@ -387,6 +410,10 @@ void RoomClient::ScheduleTimeSync() {
 void RoomClient::RunTimers() {
     const std::optional<Channel> channel = OpenChannel();
     const double now = Now();
+    if (rejoinRetry && rejoinRetryAt && now >= *rejoinRetryAt && state == ClientState::Joining) {
+        rejoinRetryAt.reset();
+        backend->Join(Channel::Room, *rejoinRetry);
+    }
     // A burst whose replies went with a closed channel is given up and started again.
     if (timeSamplesLeft > 0 && now - timeBurstStarted > 3) {
         timeSamplesLeft = 0;

@@ -95,8 +95,13 @@ public:
     bool JoinRoom(const std::string& roomName);
     /// Takes the seat this client held in the room back (it must be inactive there).
     bool RejoinRoom(const std::string& roomName);
-    /// After a disconnection: back into the last room with the same actor number.
+    /// After a disconnection: back into the last room with the same actor number. The service
+    /// may not have seen the drop yet and refuses the seat (4214) until it does: within the
+    /// seat's time-to-live (at most REJOIN_RETRY_WINDOW s after the drop) such a refusal is
+    /// asked again every REJOIN_RETRY_INTERVAL s; the last refusal is reported.
     bool ReconnectAndRejoin();
+    static constexpr double REJOIN_RETRY_WINDOW = 15;
+    static constexpr double REJOIN_RETRY_INTERVAL = 0.5;
     /// Leaves for good, or keeps the seat as an inactive player for the room's player TTL.
     bool LeaveRoom(bool becomeInactive = false);
 
@@ -215,6 +220,7 @@ private:
     std::optional<rooms::Channel> OpenChannel() const;
     void ScheduleTimeSync();
     void RunTimers();
+    bool RetryRejoinLater(const rooms::JoinFailed& failure);
     double Now() const;
 
     Engine& engine;
@@ -239,6 +245,10 @@ private:
     RoomProperties localProperties;
     std::string seatRoomId;  ///< the room of the last seat and its reconnection token
     std::string seatToken;
+    double seatLostAt = 0;  ///< s, when a drop took this client out of its room
+    std::optional<rooms::MatchRequest> rejoinRetry;  ///< a rejoin asked again on refusal
+    double rejoinRetryUntil = 0;                     ///< s
+    std::optional<double> rejoinRetryAt;             ///< s, the next attempt
 
     ServerClock clock;
     int timeSamplesLeft = 0;

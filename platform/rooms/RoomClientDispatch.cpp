@@ -75,6 +75,7 @@ void RoomClient::OnJoinFailed(const JoinFailed& failure) {
         return;
     }
     if (state != ClientState::Joining) return;
+    if (RetryRejoinLater(failure)) return;
     const JoinKind kind = pendingJoin;
     pendingJoin = JoinKind::None;
     if (failure.unreachable) {
@@ -137,6 +138,9 @@ void RoomClient::LeaveToMaster() {
 void RoomClient::EnterDisconnected(DisconnectCause cause) {
     lastCause = cause;
     pendingJoin = JoinKind::None;
+    rejoinRetry.reset();
+    rejoinRetryAt.reset();
+    if (room) seatLostAt = Now();
     lobbyOpen = false;
     lobbyRooms.clear();
     timeSamplesLeft = 0;
@@ -215,6 +219,8 @@ void RoomClient::OnRoomMessage(ServerMessage& message) {
 
 void RoomClient::EnterRoom(Snapshot& s) {
     pendingJoin = JoinKind::None;
+    rejoinRetry.reset();
+    rejoinRetryAt.reset();
     joinFromDisconnected = false;
     everConnected = true;
     Room r;

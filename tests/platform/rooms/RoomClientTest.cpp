@@ -16,6 +16,7 @@ namespace platform::test {
 namespace {
 
 using rooms::matchmaking::ROOM_UNAVAILABLE;
+using rooms::matchmaking::SEAT_EXPIRED;
 
 RoomOptions TwoPlayers(int playerTtl = 0, int emptyRoomTtl = 0) {
     RoomOptions o;
@@ -27,6 +28,50 @@ RoomOptions TwoPlayers(int playerTtl = 0, int emptyRoomTtl = 0) {
     return o;
 }
 
+// The service as it is before it has seen a cut connection: the seat's player still looks
+// connected, so the first `refusals` rejoins are refused as the real service refuses them.
+class RefusingRejoins : public rooms::RoomBackend {
+public:
+    RefusingRejoins(LoopbackService& service, int refusals)
+        : inner(service), refusalsLeft(refusals) {}
+    void Attach(Engine& engine) override { inner.Attach(engine); }
+    void Connect() override { inner.Connect(); }
+    void Join(rooms::Channel channel, rooms::MatchRequest request) override {
+        if (request.method == rooms::MatchRequest::Method::Rejoin) {
+            ++rejoinsAsked;
+            if (refusalsLeft != 0) {
+                --refusalsLeft;
+                refused.push_back(rooms::JoinFailed{channel, rooms::matchmaking::SEAT_EXPIRED,
+                                                    "reconnection token invalid or expired"});
+                return;
+            }
+        }
+        inner.Join(channel, std::move(request));
+    }
+    void Send(rooms::Channel channel, rooms::ClientRequest request) override {
+        inner.Send(channel, std::move(request));
+    }
+    void Close(rooms::Channel channel, rooms::CloseMode mode) override {
+        inner.Close(channel, mode);
+    }
+    void Disconnect() override { inner.Disconnect(); }
+    void QueryOnline() override { inner.QueryOnline(); }
+    void Poll(std::vector<rooms::BackendEvent>& out) override {
+        inner.Poll(out);
+        for (rooms::JoinFailed& failure : refused)
+            out.emplace_back(std::move(failure));
+        refused.clear();
+    }
+    double LocalMillis() const override { return inner.LocalMillis(); }
+
+    int rejoinsAsked = 0;
+
+private:
+    LoopbackBackend inner;
+    int refusalsLeft;  ///< -1: every one
+    std::vector<rooms::JoinFailed> refused;
+};
+
 class RoomClientTest : public ::testing::Test {
 protected:
     struct Peer {
@@ -35,9 +80,10 @@ protected:
         RoomClient* operator->() { return client.get(); }
     };
 
-    Peer& NewPeer(const std::string& nickname) {
-        auto client =
-            std::make_unique<RoomClient>(sim.engine(), std::make_unique<LoopbackBackend>(service));
+    Peer& NewPeer(const std::string& nickname,
+                  std::unique_ptr<rooms::RoomBackend> backend = nullptr) {
+        if (!backend) backend = std::make_unique<LoopbackBackend>(service);
+        auto client = std::make_unique<RoomClient>(sim.engine(), std::move(backend));
         client->SetNickname(nickname);
         auto watch = std::make_unique<RoomWatch>(*client);
         peers.push_back(std::make_unique<Peer>(Peer{std::move(client), std::move(watch)}));
@@ -141,6 +187,48 @@ TEST_F(RoomClientTest, DisconnectIsByClientLogicAndKeepsTheSeatForTheTtl) {
     EXPECT_TRUE(host->watch->left.empty());
     sim.Simulate(0.2);
     EXPECT_EQ(host->watch->left, (std::vector<int>{2}));
+}
+
+TEST_F(RoomClientTest, ARejoinRefusedBeforeTheServiceSawTheDropIsAskedAgainWithinTheSeatsTtl) {
+    struct Case {
+        int refusals;
+        int playerTtl;
+        bool rejoined;
+        int asked;
+    };
+    // Every 0.5 s: a 5 s seat allows the first ask and nine more; 60 s is cut to 15 s.
+    for (const Case c :
+         {Case{3, 5000, true, 4}, Case{-1, 5000, false, 10}, Case{-1, 60000, false, 30}}) {
+        SCOPED_TRACE(testing::Message() << c.refusals << " refusals, ttl " << c.playerTtl);
+        Peer& host = Connected("host");
+        ASSERT_TRUE(host->CreateRoom(std::nullopt, TwoPlayers(c.playerTtl)));
+        ASSERT_TRUE(Until([&] { return host->InRoom(); }));
+        auto backend = std::make_unique<RefusingRejoins>(service, c.refusals);
+        RefusingRejoins& refusing = *backend;
+        Peer& guest = NewPeer("guest", std::move(backend));
+        ASSERT_TRUE(guest->Connect());
+        ASSERT_TRUE(Until([&] { return guest->IsConnectedAndReady(); }));
+        ASSERT_TRUE(guest->JoinRoom(host->CurrentRoom()->name));
+        ASSERT_TRUE(Until([&] { return guest->InRoom(); }));
+
+        guest->SimulateConnectionLoss();
+        ASSERT_TRUE(Until([&] { return guest->State() == ClientState::Disconnected; }));
+        ASSERT_TRUE(guest->ReconnectAndRejoin());
+        ASSERT_TRUE(
+            Until([&] { return guest->InRoom() || !guest.watch->joinFailures.empty(); }, 20));
+        EXPECT_EQ(guest->InRoom(), c.rejoined);
+        EXPECT_EQ(refusing.rejoinsAsked, c.asked);
+        if (c.rejoined) {
+            EXPECT_EQ(guest->LocalActorNumber(), 2);
+            EXPECT_TRUE(guest.watch->joinFailures.empty());
+        } else {
+            EXPECT_EQ(guest.watch->joinFailures, (std::vector<int>{SEAT_EXPIRED}));
+            EXPECT_EQ(guest->State(), ClientState::ConnectedToMaster);
+        }
+        host->Disconnect();
+        guest->Disconnect();
+        sim.Step(3);
+    }
 }
 
 TEST_F(RoomClientTest, TheEmptyRoomTtlKeepsTheRoomForARejoin) {
