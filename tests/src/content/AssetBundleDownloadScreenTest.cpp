@@ -5,6 +5,8 @@
 #include "support/HttpsFake.h"
 #include "tests/src/content/DownloadSceneFixture.h"
 
+#include <fmt/format.h>
+
 namespace Korvane::ContentTest {
 namespace {
 
@@ -23,7 +25,7 @@ protected:
             fake.SetDownload(pack.address, ReadFile(Packs() / "packs" / (name + ".zip")), true,
                              name == "CityTheme" ? cutCityAfter : std::nullopt);
     }
-    bool RetryShown() const { return driver.IsShown(std::string(SCREEN) + "/Content/Retry"); }
+    bool RetryShown() const { return driver.IsShown(fmt::format("{}/Content/Retry", SCREEN)); }
 
     support::HttpsFake fake;
 };
@@ -40,11 +42,11 @@ TEST_F(AssetBundleDownloadScreenTest, ACutDownloadIsShownAsAFailureAndRetryCarri
     EXPECT_TRUE(Current(ScreenName::AssetBundleDownloadScreen));
 
     Serve();
-    ASSERT_TRUE(driver.Click(std::string(SCREEN) + "/Content/Retry").Ok());
+    ASSERT_TRUE(driver.Click(fmt::format("{}/Content/Retry", SCREEN)).Ok());
     EXPECT_FALSE(RetryShown());
     ASSERT_TRUE(RunUntil([&] { return Current(ScreenName::SignupScreen); })) << Shown("Log");
     EXPECT_FLOAT_EQ(AssetBundlePreLoader::Instance->progress, 1.0f);
-    auto fill = driver.Get<platform::Image>(std::string(SCREEN) + "/Content/Bar/Fill");
+    auto fill = driver.Get<platform::Image>(fmt::format("{}/Content/Bar/Fill", SCREEN));
     ASSERT_TRUE(fill.Ok());
     EXPECT_FLOAT_EQ(fill.Value()->fillAmount, 1.0f);
 }

@@ -24,6 +24,7 @@
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -53,7 +54,7 @@ constexpr const char* SCENE = R"({"roots": [
     {"prefab": "ui/SampleProfileScreen.json", "name": "RaceSelectionScreen"}]})";
 
 inline std::optional<std::string> ReadContent(const std::string& path) {
-    if (path == std::string("scenes/") + SCENE_NAME + ".json") return std::string(SCENE);
+    if (path == fmt::format("scenes/{}.json", SCENE_NAME)) return std::string(SCENE);
     std::ifstream in(platform::DataFolder::ContentRoot() / path, std::ios::binary);
     if (!in) return std::nullopt;
     std::stringstream text;
@@ -136,7 +137,7 @@ protected:
         return controller->currentView == controller->GetScreen<UISystem::Screen>(name);
     }
     std::string Shown(const std::string& child) const {
-        auto text = driver.ReadText(std::string(SCREEN) + "/Content/" + child);
+        auto text = driver.ReadText(fmt::format("{}/Content/{}", SCREEN, child));
         return text ? text.Value() : "(" + text.Error() + ")";
     }
 

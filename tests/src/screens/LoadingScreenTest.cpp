@@ -9,11 +9,14 @@ class LoadingScreenTest : public StartScreensTest {
 protected:
     void SetUp() override {
         StartScreensTest::SetUp();
-        LoadScene(R"({"name": "ViewController", "components": [{"type": "ViewController",
+        std::string roots = R"({"name": "ViewController", "components": [{"type": "ViewController",
             "initScreen": "HomeScreen", "screens": ["Home", "Lobby"],
             "screenNames": ["HomeScreen", "RaceSelectionScreen"]}]},
-            {"prefab": "ui/LoadingScreen.json"},)" +
-                  StandInScreen("Home") + "," + StandInScreen("Lobby"));
+            {"prefab": "ui/LoadingScreen.json"},)";
+        roots += StandInScreen("Home");
+        roots += ",";
+        roots += StandInScreen("Lobby");
+        LoadScene(roots);
         overlay = LoadingScreen::Instance;
         ASSERT_NE(overlay, nullptr);
     }

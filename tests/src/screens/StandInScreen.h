@@ -6,10 +6,13 @@
 namespace Korvane::UI::Tests {
 
 inline std::string StandInScreen(const std::string& name) {
-    return R"({"name": ")" + name + R"(", "layer": "UI",
+    std::string json = R"({"name": ")";
+    json += name;
+    json += R"(", "layer": "UI",
       "components": [{"type": "Canvas"}, {"type": "UiSampleScreen", "screenOrientation": "Portrait"}],
       "children": [{"name": "Content", "components": [{"type": "RectTransform",
         "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "CanvasGroup"}]}]})";
+    return json;
 }
 
 }  // namespace Korvane::UI::Tests

@@ -29,6 +29,7 @@
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -142,7 +143,7 @@ protected:
     platform::Connectivity network{platform::ServerEndpoint{}};
     std::string sceneText;
     platform::PrefabLibrary library{[this](const std::string& path) -> std::optional<std::string> {
-        if (path == std::string("scenes/") + SCENE + ".json") return sceneText;
+        if (path == fmt::format("scenes/{}.json", SCENE)) return sceneText;
         std::ifstream in(platform::DataFolder::ContentRoot() / path, std::ios::binary);
         if (!in) return std::nullopt;
         std::stringstream text;
