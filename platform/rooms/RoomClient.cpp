@@ -152,7 +152,6 @@ bool RoomClient::StartJoin(JoinKind kind, MatchRequest request) {
     pendingJoin = kind;
     joinFromDisconnected = false;
     rejoinRetry.reset();
-    rejoinRetryAt.reset();
     SetState(ClientState::Joining);
     backend->Join(Channel::Room, std::move(request));
     return true;
@@ -233,26 +232,21 @@ bool RoomClient::ReconnectAndRejoin() {
     const int ttl = lastRoom ? lastRoom->playerTtl : 0;  // ms; -1 forever
     const double window =
         ttl < 0 ? REJOIN_RETRY_WINDOW : std::min(ttl / 1000.0, REJOIN_RETRY_WINDOW);
-    MatchRequest again = request;
-    StartJoin(JoinKind::ByName, std::move(request));
+    StartJoin(JoinKind::ByName, request);
     joinFromDisconnected = true;
-    if (ttl != 0) {
-        rejoinRetry = std::move(again);
-        rejoinRetryUntil = seatLostAt + window;
-    }
+    if (ttl != 0) rejoinRetry = RejoinRetry{std::move(request), seatLostAt + window, {}};
     return true;
 }
 
 bool RoomClient::RetryRejoinLater(const rooms::JoinFailed& failure) {
     if (!rejoinRetry || failure.unreachable || failure.code != rooms::matchmaking::SEAT_EXPIRED ||
-        Now() + REJOIN_RETRY_INTERVAL > rejoinRetryUntil) {
+        Now() + REJOIN_RETRY_INTERVAL > rejoinRetry->until) {
         rejoinRetry.reset();
-        rejoinRetryAt.reset();
         return false;
     }
     Log::Info("rejoin refused ({}): the service has not seen the drop yet, asking again",
               failure.message);
-    rejoinRetryAt = Now() + REJOIN_RETRY_INTERVAL;
+    rejoinRetry->next = Now() + REJOIN_RETRY_INTERVAL;
     return true;
 }
 
@@ -410,9 +404,10 @@ void RoomClient::ScheduleTimeSync() {
 void RoomClient::RunTimers() {
     const std::optional<Channel> channel = OpenChannel();
     const double now = Now();
-    if (rejoinRetry && rejoinRetryAt && now >= *rejoinRetryAt && state == ClientState::Joining) {
-        rejoinRetryAt.reset();
-        backend->Join(Channel::Room, *rejoinRetry);
+    if (rejoinRetry && rejoinRetry->next && now >= *rejoinRetry->next &&
+        state == ClientState::Joining) {
+        rejoinRetry->next.reset();
+        backend->Join(Channel::Room, rejoinRetry->request);
     }
     // A burst whose replies went with a closed channel is given up and started again.
     if (timeSamplesLeft > 0 && now - timeBurstStarted > 3) {

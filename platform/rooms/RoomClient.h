@@ -246,9 +246,13 @@ private:
     std::string seatRoomId;  ///< the room of the last seat and its reconnection token
     std::string seatToken;
     double seatLostAt = 0;  ///< s, when a drop took this client out of its room
-    std::optional<rooms::MatchRequest> rejoinRetry;  ///< a rejoin asked again on refusal
-    double rejoinRetryUntil = 0;                     ///< s
-    std::optional<double> rejoinRetryAt;             ///< s, the next attempt
+    /// A rejoin from the disconnected state, asked again while the service refuses the seat.
+    struct RejoinRetry {
+        rooms::MatchRequest request;
+        double until = 0;            ///< s
+        std::optional<double> next;  ///< s, when a refusal is being waited out
+    };
+    std::optional<RejoinRetry> rejoinRetry;
 
     ServerClock clock;
     int timeSamplesLeft = 0;

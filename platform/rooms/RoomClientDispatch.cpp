@@ -139,7 +139,6 @@ void RoomClient::EnterDisconnected(DisconnectCause cause) {
     lastCause = cause;
     pendingJoin = JoinKind::None;
     rejoinRetry.reset();
-    rejoinRetryAt.reset();
     if (room) seatLostAt = Now();
     lobbyOpen = false;
     lobbyRooms.clear();
@@ -220,7 +219,6 @@ void RoomClient::OnRoomMessage(ServerMessage& message) {
 void RoomClient::EnterRoom(Snapshot& s) {
     pendingJoin = JoinKind::None;
     rejoinRetry.reset();
-    rejoinRetryAt.reset();
     joinFromDisconnected = false;
     everConnected = true;
     Room r;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LiveComponents.h"
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/PointerEvent.h"
 #include "platform/widgets/RectTransform.h"
@@ -13,9 +14,8 @@
 namespace platform {
 namespace {
 
-// Main thread only, as the rest of the UI.
-std::vector<ScrollRect*>& Live() {
-    static std::vector<ScrollRect*> lists;
+LiveComponents<ScrollRect>& Live() {
+    static LiveComponents<ScrollRect> lists;
     return lists;
 }
 
@@ -34,26 +34,22 @@ float At(const Vector2& v, int axis) {
 }  // namespace
 
 ScrollRect::~ScrollRect() {
-    std::erase(Live(), this);
+    Live().Remove(this);
 }
 
 void ScrollRect::OnEnable() {
-    if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
+    Live().Add(this);
     laidOut = false;
 }
 
 void ScrollRect::OnDisable() {
-    std::erase(Live(), this);
+    Live().Remove(this);
     dragging = false;
     speed = {};
 }
 
 std::vector<ScrollRect*> ScrollRect::LiveIn(const Engine& engine) {
-    std::vector<ScrollRect*> out;
-    for (ScrollRect* list : Live())
-        if (&list->engine() == &engine && list->IsActiveAndEnabled() && !list->IsDestroyed())
-            out.push_back(list);
-    return out;
+    return Live().In(engine);
 }
 
 void ScrollRect::SetContentPosition(Vector2 position) {

@@ -55,11 +55,11 @@ run_client() {
   "$build/korvane" --headless --fast --no-network-probe --server "https://127.0.0.1:$port" \
     --flow "$flow" --data-dir "$current_data" "${extra[@]}" >"$work/client.log" 2>&1 || status=$?
   if [ "$status" -eq 0 ]; then
-    grep -E 'flow passed' "$work/client.log" || true
+    grep 'flow passed' "$work/client.log" || true
     return 0
   fi
   echo "FLOW FAILED (exit $status): $flow"
-  grep -E 'flow failed' "$work/client.log" || true
+  grep 'flow failed' "$work/client.log" || true
   echo "--- the end of the client's log:"
   grep -v '^Download Asset' "$work/client.log" | tail -n 60
   if [ -f "$work/server.log" ]; then
