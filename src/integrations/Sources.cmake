@@ -1,6 +1,7 @@
 list(APPEND KORVANE_GAME_SOURCES
     integrations/AnalyticsTracker.cpp
     integrations/DeepLinkEventsController.cpp
+    integrations/DeviceIntegrityCheck.cpp
     integrations/PushNotificationManager.cpp
     integrations/SocialSdkManager.cpp
 )

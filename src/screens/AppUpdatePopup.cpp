@@ -4,7 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/Button.h"
-#include "screens/ScreenNavigation.h"
+#include "screens/common/ScreenNavigation.h"
 #include "ui/CanvasUtility.h"
 
 namespace Korvane::UI {

@@ -3,7 +3,7 @@
 // Continue goes back to the lobby without updating; the lobby's next login checks of this run do
 // not open it again (each re-opened it at once, so the lobby could never be used), the next
 // start of the client does.
-#include "screens/ButtonBindings.h"
+#include "screens/common/ButtonBindings.h"
 #include "ui/Popup.h"
 #include "ui/PopupView.h"
 

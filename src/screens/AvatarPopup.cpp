@@ -6,10 +6,10 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
-#include "screens/AccountPopupSupport.h"
 #include "screens/HomeScreen.h"
 #include "screens/ProfileScreen.h"
-#include "screens/ScreenNavigation.h"
+#include "screens/common/AccountPopupSupport.h"
+#include "screens/common/ScreenNavigation.h"
 #include "ui/CanvasUtility.h"
 #include "ui/ViewController.h"
 

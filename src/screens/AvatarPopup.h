@@ -1,6 +1,6 @@
 #pragma once
 // Picks the player's avatar among the built-in pictures; the choice stays on the device.
-#include "screens/ButtonBindings.h"
+#include "screens/common/ButtonBindings.h"
 #include "ui/Popup.h"
 #include "ui/PopupView.h"
 

@@ -9,7 +9,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Text.h"
-#include "screens/AccountPopupSupport.h"
+#include "screens/common/AccountPopupSupport.h"
 
 namespace Korvane::UI {
 

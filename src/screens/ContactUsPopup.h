@@ -1,7 +1,7 @@
 #pragma once
 // The support contact from the server, and the way to the web support page.
-#include "screens/ButtonBindings.h"
-#include "screens/ReplyGuard.h"
+#include "screens/common/ButtonBindings.h"
+#include "screens/common/ReplyGuard.h"
 #include "ui/Popup.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "api/APIManager.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Text.h"
-#include "screens/AccountPopupSupport.h"
+#include "screens/common/AccountPopupSupport.h"
 
 namespace Korvane::UI {
 

@@ -3,8 +3,8 @@
 // it goes to a fixed screen. The terms and the game rules are the two.
 #include "api/records/ContentPage.h"
 #include "api/records/ReplyEnvelope.h"
-#include "screens/ButtonBindings.h"
-#include "screens/ReplyGuard.h"
+#include "screens/common/ButtonBindings.h"
+#include "screens/common/ReplyGuard.h"
 #include "ui/Popup.h"
 #include "ui/ScreenName.h"
 

@@ -8,7 +8,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/InputField.h"
-#include "screens/AccountPopupSupport.h"
+#include "screens/common/AccountPopupSupport.h"
 
 namespace Korvane::UI {
 

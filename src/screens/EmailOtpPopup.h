@@ -1,8 +1,8 @@
 #pragma once
 // Checks the code the server mailed to the player's address; it sends a code by itself each
 // time it becomes visible, and again on request.
-#include "screens/ButtonBindings.h"
-#include "screens/ReplyGuard.h"
+#include "screens/common/ButtonBindings.h"
+#include "screens/common/ReplyGuard.h"
 #include "ui/Popup.h"
 
 #include <string>

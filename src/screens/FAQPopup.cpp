@@ -10,8 +10,8 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
-#include "screens/AccountPopupSupport.h"
 #include "screens/FAQDetails.h"
+#include "screens/common/AccountPopupSupport.h"
 
 #include <algorithm>
 

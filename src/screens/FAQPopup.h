@@ -1,8 +1,8 @@
 #pragma once
 // The frequently asked questions, one server page at a time.
 #include "platform/prefabs/PrefabRef.h"
-#include "screens/ButtonBindings.h"
-#include "screens/ReplyGuard.h"
+#include "screens/common/ButtonBindings.h"
+#include "screens/common/ReplyGuard.h"
 #include "ui/Popup.h"
 
 #include <cstdint>

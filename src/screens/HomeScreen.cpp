@@ -9,7 +9,7 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
-#include "screens/ScreenNavigation.h"
+#include "screens/common/ScreenNavigation.h"
 #include "ui/CanvasUtility.h"
 #include "ui/Popup.h"
 

@@ -2,7 +2,7 @@
 // The vehicle-class choice after the lobby: car or bike (the bike locked until enough races
 // for money were played), and the way to the profile, the settings and the withdrawal.
 #include "core/VehicleType.h"
-#include "screens/ButtonBindings.h"
+#include "screens/common/ButtonBindings.h"
 #include "ui/PopupView.h"
 #include "ui/Screen.h"
 

@@ -2,7 +2,7 @@
 // The language choice: up picks English, down Hindi, each showing its own marker; Continue
 // keeps the choice and goes to the sign-up. Only a scene's set-up opens it.
 #include "core/Languages.h"
-#include "screens/ButtonBindings.h"
+#include "screens/common/ButtonBindings.h"
 #include "ui/Screen.h"
 
 namespace platform {

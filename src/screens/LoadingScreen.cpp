@@ -8,7 +8,7 @@
 #include "platform/widgets/ScreenOrientation.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiSystem.h"
-#include "screens/ScreenNavigation.h"
+#include "screens/common/ScreenNavigation.h"
 
 namespace Korvane::UI {
 

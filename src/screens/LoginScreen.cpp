@@ -9,9 +9,9 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/InputField.h"
-#include "screens/AccountPopupSupport.h"
-#include "screens/AccountVerification.h"
-#include "screens/ScreenNavigation.h"
+#include "screens/common/AccountPopupSupport.h"
+#include "screens/common/AccountVerification.h"
+#include "screens/common/ScreenNavigation.h"
 #include "ui/CanvasUtility.h"
 #include "ui/Popup.h"
 

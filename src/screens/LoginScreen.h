@@ -1,7 +1,7 @@
 #pragma once
 // The returning player's road in: the mobile number the server sends the login code to.
-#include "screens/ButtonBindings.h"
-#include "screens/ReplyGuard.h"
+#include "screens/common/ButtonBindings.h"
+#include "screens/common/ReplyGuard.h"
 #include "ui/PopupView.h"
 #include "ui/Screen.h"
 

@@ -4,8 +4,8 @@
 #include "core/GameConstants.h"
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/Button.h"
-#include "screens/AccountPopupSupport.h"
-#include "screens/ScreenNavigation.h"
+#include "screens/common/AccountPopupSupport.h"
+#include "screens/common/ScreenNavigation.h"
 
 namespace Korvane::UI {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Asks before signing the player out; signing out works offline too.
-#include "screens/ButtonBindings.h"
+#include "screens/common/ButtonBindings.h"
 #include "ui/Popup.h"
 
 namespace platform {

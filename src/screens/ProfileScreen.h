@@ -1,8 +1,8 @@
 #pragma once
 // The player's identity and race record from the server: the full name can be changed, the
 // e-mail address verified with a code, an avatar picked and the history popups opened.
-#include "screens/ButtonBindings.h"
-#include "screens/ReplyGuard.h"
+#include "screens/common/ButtonBindings.h"
+#include "screens/common/ReplyGuard.h"
 #include "ui/PopupName.h"
 #include "ui/PopupView.h"
 #include "ui/Screen.h"

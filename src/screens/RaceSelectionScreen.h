@@ -4,7 +4,7 @@
 // stored login with the server; once per scene load it fetches the app configuration.
 #include "core/RaceItem.h"
 #include "platform/engine/Task.h"
-#include "screens/ButtonBindings.h"
+#include "screens/common/ButtonBindings.h"
 #include "ui/PopupName.h"
 #include "ui/PopupView.h"
 #include "ui/Screen.h"

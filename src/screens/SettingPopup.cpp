@@ -8,8 +8,8 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
-#include "screens/AccountPopupSupport.h"
-#include "screens/ScreenNavigation.h"
+#include "screens/common/AccountPopupSupport.h"
+#include "screens/common/ScreenNavigation.h"
 #include "ui/CanvasUtility.h"
 
 namespace Korvane::UI {

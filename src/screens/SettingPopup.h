@@ -1,7 +1,7 @@
 #pragma once
 // Switches music, sound and vibration (kept on the device) and leads to the help, terms,
 // support and logout popups.
-#include "screens/ButtonBindings.h"
+#include "screens/common/ButtonBindings.h"
 #include "ui/Popup.h"
 #include "ui/PopupView.h"
 

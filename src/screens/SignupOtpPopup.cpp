@@ -7,8 +7,8 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
-#include "screens/AccountPopupSupport.h"
-#include "screens/AccountVerification.h"
+#include "screens/common/AccountPopupSupport.h"
+#include "screens/common/AccountVerification.h"
 
 namespace Korvane::UI {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Confirms the one-time password the server sent by SMS after the signup form.
-#include "screens/ButtonBindings.h"
-#include "screens/ReplyGuard.h"
+#include "screens/common/ButtonBindings.h"
+#include "screens/common/ReplyGuard.h"
 #include "ui/Popup.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 // The new player's form: names, mobile number, e-mail, an optional referral code and the
 // accepted terms; a valid form asks the server to send the sign-up code.
 #include "platform/engine/Event.h"
-#include "screens/ButtonBindings.h"
-#include "screens/ReplyGuard.h"
+#include "screens/common/ButtonBindings.h"
+#include "screens/common/ReplyGuard.h"
 #include "ui/PopupView.h"
 #include "ui/Screen.h"
 

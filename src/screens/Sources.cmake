@@ -3,17 +3,13 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/ThemePopup.cpp
     screens/ToastNotice.cpp
     screens/AppUpdatePopup.cpp
-    screens/ButtonBindings.cpp
-    screens/DeviceIntegrityCheck.cpp
     screens/HomeScreen.cpp
     screens/LanguageSelactionScreen.cpp
     screens/LoadingScreen.cpp
     screens/RaceSelectionScreen.cpp
-    screens/ScreenNavigation.cpp
     screens/SplashScreen.cpp
     screens/TutorialScreen.cpp
     screens/VideoPlayerManager.cpp
-    screens/AccountPopupSupport.cpp
     screens/AvatarPopup.cpp
     screens/ConfirmationPopup.cpp
     screens/ContactUsPopup.cpp
@@ -26,7 +22,6 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/RulesPopup.cpp
     screens/SettingPopup.cpp
     screens/TermsAndConditionPopup.cpp
-    screens/AccountVerification.cpp
     screens/LoginOtpPopup.cpp
     screens/LoginScreen.cpp
     screens/SignupOtpPopup.cpp

@@ -2,7 +2,7 @@
 
 #include "core/GameConstants.h"
 #include "platform/prefabs/ComponentRegistry.h"
-#include "screens/ScreenNavigation.h"
+#include "screens/common/ScreenNavigation.h"
 
 namespace Korvane::UI {
 

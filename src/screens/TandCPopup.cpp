@@ -3,8 +3,8 @@
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Toggle.h"
-#include "screens/AccountVerification.h"
 #include "screens/SignupScreen.h"
+#include "screens/common/AccountVerification.h"
 
 #include <algorithm>
 

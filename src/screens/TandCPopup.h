@@ -1,6 +1,6 @@
 #pragma once
 // Asks the new player to accept the terms; its answer sets the sign-up form's check box.
-#include "screens/ButtonBindings.h"
+#include "screens/common/ButtonBindings.h"
 #include "ui/Popup.h"
 #include "ui/PopupView.h"
 

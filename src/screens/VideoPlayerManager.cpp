@@ -4,6 +4,7 @@
 #include "api/records/AppConfigurationStore.h"
 #include "core/GameConstants.h"
 #include "integrations/AnalyticsTracker.h"
+#include "integrations/DeviceIntegrityCheck.h"
 #include "platform/device/VideoPlayer.h"
 #include "platform/engine/Awaitables.h"
 #include "platform/engine/DataFolder.h"
@@ -16,8 +17,7 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/RawImage.h"
 #include "platform/widgets/Text.h"
-#include "screens/DeviceIntegrityCheck.h"
-#include "screens/ScreenNavigation.h"
+#include "screens/common/ScreenNavigation.h"
 
 #include <filesystem>
 #include <system_error>

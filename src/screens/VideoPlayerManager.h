@@ -6,7 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Task.h"
-#include "screens/ButtonBindings.h"
+#include "screens/common/ButtonBindings.h"
 
 #include <functional>
 #include <memory>

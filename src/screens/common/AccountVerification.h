@@ -1,7 +1,7 @@
 #pragma once
 // What the sign-up and login code popups share: the code check, the resend and the profile
 // the server's verification reply signs in.
-#include "screens/ReplyGuard.h"
+#include "screens/common/ReplyGuard.h"
 #include "ui/PopupView.h"
 
 #include <functional>

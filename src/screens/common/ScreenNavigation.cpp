@@ -1,4 +1,4 @@
-#include "screens/ScreenNavigation.h"
+#include "screens/common/ScreenNavigation.h"
 
 #include "integrations/AnalyticsTracker.h"
 #include "platform/engine/Log.h"

@@ -1,4 +1,4 @@
-#include "screens/AccountPopupSupport.h"
+#include "screens/common/AccountPopupSupport.h"
 
 #include "api/APIManager.h"
 #include "platform/engine/Log.h"

@@ -1,11 +1,11 @@
-#include "screens/AccountVerification.h"
+#include "screens/common/AccountVerification.h"
 
 #include "api/APIManager.h"
 #include "api/records/ResendOtpDataParser.h"
 #include "api/records/VerifyOtpDataParser.h"
 #include "core/GameConstants.h"
-#include "screens/AccountPopupSupport.h"
-#include "screens/PlayerProfileStore.h"
+#include "core/PlayerProfileStore.h"
+#include "screens/common/AccountPopupSupport.h"
 #include "ui/CanvasUtility.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "screens/DeviceIntegrityCheck.h"
+#include "integrations/DeviceIntegrityCheck.h"
 
-#include "screens/PassingDeviceIntegrityCheck.h"
+#include "integrations/PassingDeviceIntegrityCheck.h"
 
 namespace Korvane {
 

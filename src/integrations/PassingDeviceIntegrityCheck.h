@@ -1,6 +1,6 @@
 #pragma once
 // The check of a build without an attestation service: it completes at once and passes.
-#include "screens/DeviceIntegrityCheck.h"
+#include "integrations/DeviceIntegrityCheck.h"
 
 namespace Korvane {
 

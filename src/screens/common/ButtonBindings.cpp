@@ -1,4 +1,4 @@
-#include "screens/ButtonBindings.h"
+#include "screens/common/ButtonBindings.h"
 
 #include "platform/widgets/Button.h"
 

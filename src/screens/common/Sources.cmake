@@ -1,0 +1,6 @@
+list(APPEND KORVANE_GAME_SOURCES
+    screens/common/AccountPopupSupport.cpp
+    screens/common/AccountVerification.cpp
+    screens/common/ButtonBindings.cpp
+    screens/common/ScreenNavigation.cpp
+)
