@@ -1,10 +1,9 @@
 #include "api/APIManager.h"
 
 #include "api/AcceptAllCertificatesSignedWithASpecificKeyPublicKey.h"
+#include "api/ApiServiceHooks.h"
 #include "core/AppInfo.h"
 #include "core/GameConstants.h"
-#include "integrations/AnalyticsTracker.h"
-#include "integrations/PushNotificationManager.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/BuildSettings.h"
 #include "platform/engine/Log.h"
@@ -26,9 +25,8 @@ namespace {
 // Asked again before every send: the push service may have registered the device since
 // start-up. Without a push service no id can exist: a placeholder goes out, nothing is stored.
 std::string CurrentDeviceToken() {
-    const PushNotificationManager* push = PushNotificationManager::Instance;
-    if (!push) return std::string(APIManager::NO_DEVICE_TOKEN);
-    std::string pushId = push->GetPushID();
+    if (!ApiServiceHooks::pushId) return std::string(APIManager::NO_DEVICE_TOKEN);
+    std::string pushId = ApiServiceHooks::pushId();
     GameConstants::DeviceToken = pushId;
     return pushId;
 }
@@ -101,8 +99,8 @@ void APIManager::Post(const ApiRoute& route, std::optional<platform::FormBody> f
 
 void APIManager::SendAnalytics(std::string_view endpoint, std::string_view key,
                                std::string_view value) {
-    if (AnalyticsTracker* tracker = AnalyticsTracker::Instance)
-        tracker->CustomEvent(endpoint, {{std::string(key), Redaction::Redact(value)}});
+    if (ApiServiceHooks::customEvent)
+        ApiServiceHooks::customEvent(endpoint, {{std::string(key), Redaction::Redact(value)}});
 }
 
 platform::Task<void> APIManager::Send(const ApiRoute* route, std::optional<platform::FormBody> form,

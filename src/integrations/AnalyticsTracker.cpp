@@ -1,5 +1,6 @@
 #include "integrations/AnalyticsTracker.h"
 
+#include "api/ApiServiceHooks.h"
 #include "platform/engine/Redaction.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/prefabs/ComponentRegistry.h"
@@ -8,10 +9,15 @@
 namespace Korvane {
 
 void AnalyticsTracker::OnCreate() {
-    platform::ClaimSingleInstance(Instance, this);
+    if (!platform::ClaimSingleInstance(Instance, this)) return;
+    ApiServiceHooks::customEvent = [this](std::string_view name,
+                                          const std::map<std::string, std::string>& parameters) {
+        CustomEvent(name, parameters);
+    };
 }
 
 void AnalyticsTracker::OnDestroy() {
+    if (Instance == this) ApiServiceHooks::customEvent = nullptr;
     platform::ReleaseSingleInstance(Instance, this);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The client's single door to the analytics service: screens report where the player went,
-// the server client reports each request and its outcome. Callers check Instance first; with
-// no tracker nothing is sent. Every parameter value has secrets blanked before it leaves.
+// the server client reports each request and its outcome through the hook the tracker fills
+// while it lives (ApiServiceHooks). Callers check Instance first; with no tracker nothing is
+// sent. Every parameter value has secrets blanked before it leaves.
 #include "platform/engine/Component.h"
 
 #include <map>

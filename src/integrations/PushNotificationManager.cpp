@@ -1,5 +1,6 @@
 #include "integrations/PushNotificationManager.h"
 
+#include "api/ApiServiceHooks.h"
 #include "core/GameConstants.h"
 #include "platform/engine/BuildSettings.h"
 #include "platform/engine/Log.h"
@@ -43,10 +44,12 @@ void OnOpened(const PushLayer::Notification& notification) {
 }  // namespace
 
 void PushNotificationManager::OnCreate() {
-    platform::ClaimSingleInstance(Instance, this);
+    if (!platform::ClaimSingleInstance(Instance, this)) return;
+    ApiServiceHooks::pushId = [this] { return GetPushID(); };
 }
 
 void PushNotificationManager::OnDestroy() {
+    if (Instance == this) ApiServiceHooks::pushId = nullptr;
     platform::ReleaseSingleInstance(Instance, this);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Registers the device with the push service at start and supplies its push id, which the
-// server gets as device_token so it can address notifications to the player. The service
-// shows notifications itself; the client only logs what arrives and never navigates.
+// Registers the device with the push service at start and supplies its push id (to the server
+// client through ApiServiceHooks), which the server gets as device_token so it can address
+// notifications to the player. The service shows notifications itself; the client only logs
+// what arrives and never navigates.
 #include "platform/engine/Component.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+#include "api/ApiServiceHooks.h"
 #include "integrations/AnalyticsTracker.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Simulation.h"
@@ -50,6 +51,24 @@ TEST_F(AnalyticsTrackerTest, ASecondTrackerRemovesItself) {
     platform::GameObject::Destroy(objects[0]);
     sim.Step();
     EXPECT_EQ(AnalyticsTracker::Instance, nullptr);
+}
+
+TEST_F(AnalyticsTrackerTest, TheServerClientsEventHookLivesWithTheFirstTracker) {
+    ASSERT_FALSE(ApiServiceHooks::customEvent);
+    AnalyticsTracker* first = Create("AnalyticsTracker");
+    Create("AnalyticsTracker (2)");
+    sim.Step();
+    ASSERT_EQ(AnalyticsTracker::Instance, first);
+    ASSERT_TRUE(ApiServiceHooks::customEvent);
+    ApiServiceHooks::customEvent("get_faqs", {{"success", "otp=1234"}});
+    const auto records = platform::AnalyticsLayer::Recorded();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["name"], "get_faqs");
+    EXPECT_EQ(records[0]["parameters"]["success"], "otp=");
+
+    platform::GameObject::Destroy(objects[0]);
+    sim.Step();
+    EXPECT_FALSE(ApiServiceHooks::customEvent);
 }
 
 TEST_F(AnalyticsTrackerTest, TheTrackerOutlivesASceneChange) {

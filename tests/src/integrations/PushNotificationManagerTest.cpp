@@ -1,3 +1,4 @@
+#include "api/ApiServiceHooks.h"
 #include "integrations/PushNotificationManager.h"
 #include "platform/sdk/PushLayer.h"
 #include "tests/src/api/ApiTestFixture.h"
@@ -86,6 +87,23 @@ TEST_F(PushNotificationManagerTest, AnUnregisteredDeviceGetsItsTokenAtTheNextSig
     const std::string pushId = PushNotificationManager::Instance->GetPushID();
     EXPECT_EQ(SentToken("/beforeauth/verify_otp"), pushId);
     EXPECT_EQ(GameConstants::DeviceToken.Get(), pushId);
+}
+
+TEST_F(PushNotificationManagerTest, TheServerClientsPushIdHookLivesWithTheFirstManager) {
+    ASSERT_FALSE(ApiServiceHooks::pushId);
+    PushNotificationManager* first = CreatePush();
+    CreatePush("PushNotificationManager (2)");
+    sim.Step();
+    ASSERT_TRUE(ApiServiceHooks::pushId);
+    EXPECT_EQ(ApiServiceHooks::pushId(), first->GetPushID());
+
+    platform::GameObject::Destroy(objects[0]);
+    sim.Step();
+    EXPECT_FALSE(ApiServiceHooks::pushId);
+    Outcome outcome;
+    Manager().VerifyOTP("1234", outcome.OnSuccess(), outcome.OnFailed());
+    ASSERT_TRUE(Pump([&] { return outcome.Done(); }));
+    EXPECT_EQ(SentToken("/beforeauth/verify_otp"), APIManager::NO_DEVICE_TOKEN);
 }
 
 TEST_F(PushNotificationManagerTest, WithoutAPushServiceAPlaceholderGoesOutAndNothingIsStored) {
