@@ -17,13 +17,21 @@
 namespace platform {
 namespace {
 
+nlohmann::json Redacted(const nlohmann::json& value);
+
+// A field named like a secret is blanked whatever its value: {"otp": 777888} has no text
+// for Redact() to find its name in.
+nlohmann::json RedactedField(const std::string& key, const nlohmann::json& value) {
+    return Redaction::IsSecretName(key) ? nlohmann::json("") : Redacted(value);
+}
+
 nlohmann::json Redacted(const nlohmann::json& value) {
     if (value.is_string()) return Redaction::Redact(value.get_ref<const std::string&>());
     if (!value.is_structured()) return value;
     nlohmann::json out = value.is_object() ? nlohmann::json::object() : nlohmann::json::array();
     for (const auto& [key, item] : value.items()) {
         if (value.is_object()) {
-            out[key] = Redacted(item);
+            out[key] = RedactedField(key, item);
         } else {
             out.push_back(Redacted(item));
         }
@@ -58,7 +66,7 @@ bool JsonlRecorder::Append(std::string_view kind, const nlohmann::json& fields) 
     if (fields.is_object()) {
         for (const auto& [key, value] : fields.items())
             if (key != "timestamp" && key != "kind")
-                record[key] = nlohmann::ordered_json(Redacted(value));
+                record[key] = nlohmann::ordered_json(RedactedField(key, value));
     }
     // Invalid UTF-8 in a caller's text must not lose the record: it is replaced, not thrown.
     std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

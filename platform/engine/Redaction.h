@@ -18,7 +18,12 @@ public:
     /// Masks the registered secrets and the values of secret-bearing fields
     /// (auth_key, otp, signatures, passwords) in form, JSON and query-string text; the
     /// values of such fields are blanked out, other occurrences of a secret are masked.
+    /// Field names are matched in any case, with any white space around ':' or '=', and with
+    /// JSON escapes decoded ("ot\u0070"); values quoted, escaped-quoted or bare.
     static std::string Redact(std::string_view text);
+    /// True for the name of a secret-bearing field ("auth_key", "OTP", "razorpay_signature"),
+    /// for sinks that hold fields by name rather than as text.
+    static bool IsSecretName(std::string_view name);
 };
 
 }  // namespace platform

@@ -105,6 +105,9 @@ std::string HttpTransfer::Prepare() {
     // A pinned request must be TLS, or the pin would silently not run.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR,
                      request.certificateHandler ? "https" : "http,https");
+    // A redirect is reported, never followed: the pin and the address checks apply to the
+    // address the caller built, not to one a reply names.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     if (request.timeoutSeconds > 0) {
         const long ms = std::max(1L, std::lround(request.timeoutSeconds * 1000.0));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
@@ -272,7 +275,7 @@ HttpResponse HttpTransfer::Finish(CURLcode result) {
         response.transportOk = true;
         response.statusCode = code;
         response.body = std::move(body);
-        if (code >= 400)
+        if (code < 200 || code >= 300)
             response.error = statusLine.empty() ? "HTTP " + std::to_string(code) : statusLine;
     }
     response.statusLine = statusLine;

@@ -60,11 +60,12 @@ struct HttpResponse {
     long statusCode = 0;       ///< 0 when the transport failed
     std::string statusLine;    ///< "HTTP/1.1 500 Internal Server Error"
     std::string body;          ///< empty when downloadPath was used
-    std::string error;         ///< transport error, or the status line for status >= 400
+    std::string error;         ///< transport error, or the status line for a status not 2xx
     std::string detail;        ///< the transport's longer message for a failure, for logs
 
-    /// Transport succeeded and the status is below 400.
-    bool Succeeded() const { return transportOk && statusCode < 400; }
+    /// Transport succeeded and the status is 2xx. Redirects are not followed, so a 3xx reply
+    /// (whose body is not the answer) is a failure, like an error status.
+    bool Succeeded() const { return transportOk && statusCode >= 200 && statusCode < 300; }
 };
 
 }  // namespace platform

@@ -76,6 +76,7 @@ GlRenderer::~GlRenderer() {
     if (hook) host.RemoveHook(hook);
     if (context) {
         SDL_GL_MakeCurrent(sdlWindow, context);
+        if (lastFrameDone) glDeleteSync(static_cast<GLsync>(lastFrameDone));
         uiPainter.reset();
         scenePainter.reset();
         ReleaseTarget();
@@ -212,7 +213,24 @@ void GlRenderer::RenderFrame() {
                           GL_LINEAR);
         SDL_GL_SwapWindow(sdlWindow);
     }
+    ThrottleToPreviousFrame();
     ++frames;
+}
+
+// Nothing else bounds the work queued for the GPU when frames are not presented (offscreen,
+// or no vsync) and the clock does not wait (--fast): llvmpipe then queued scene after scene
+// (each one a frame's binned commands and state, tens of MB) while its rasteriser threads fell
+// behind, and a 10 s run grew past 1 GB. Waiting for the frame before this one keeps at most
+// two frames in flight and still lets the CPU build a frame while the last one is drawn.
+void GlRenderer::ThrottleToPreviousFrame() {
+    GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (auto* previous = static_cast<GLsync>(lastFrameDone)) {
+        constexpr GLuint64 TIMEOUT_NS = 5'000'000'000;  // a lost GPU must not hang the loop
+        glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, TIMEOUT_NS);
+        glDeleteSync(previous);
+    }
+    lastFrameDone = done;
 }
 
 void GlRenderer::Finish() {

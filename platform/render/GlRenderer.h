@@ -56,6 +56,7 @@ private:
     bool Open(const Options& options);
     void EnsureTarget(int width, int height);
     void ReleaseTarget();
+    void ThrottleToPreviousFrame();
 
     Engine& host;
     UiSystem& ui;
@@ -71,6 +72,8 @@ private:
     std::unique_ptr<GlScenePainter> scenePainter;
     bool ready = false;
     bool presentToWindow = true;
+    /// The GLsync fence after the last frame's commands, null before the first frame.
+    void* lastFrameDone = nullptr;
     std::string failure;
 };
 

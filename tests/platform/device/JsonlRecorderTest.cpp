@@ -113,6 +113,24 @@ TEST_F(JsonlRecorderTest, TextsAreRedactedAndBadUtf8DoesNotLoseTheRecord) {
     EXPECT_TRUE(records[0]["bad"].get<std::string>().starts_with("caf"));
 }
 
+// Analytics and SDK fields arrive by name: a number or a nested value under a secret's name
+// has no text that names it.
+TEST_F(JsonlRecorderTest, FieldsNamedLikeSecretsAreBlankedWhateverTheirValue) {
+    JsonlRecorder recorder("events.jsonl");
+    ASSERT_TRUE(recorder.Append(
+        "event", {{"otp", 777888},
+                  {"parameters", {{"OTP", "4455"}, {"auth_key", {{"v", "k3y"}}}, {"n", 7}}},
+                  {"list", {{{"razorpay_signature", "5ig"}}}}}));
+    const std::string content = test::TempDataFolder::ReadFile(recorder.Path());
+    for (const char* secret : {"777888", "4455", "k3y", "5ig"})
+        EXPECT_EQ(content.find(secret), std::string::npos) << secret;
+    const std::vector<json> records = ReadRecords(recorder.Path());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["otp"], "");
+    EXPECT_EQ(records[0]["parameters"], (json{{"OTP", ""}, {"auth_key", ""}, {"n", 7}}));
+    EXPECT_EQ(records[0]["list"][0]["razorpay_signature"], "");
+}
+
 TEST_F(JsonlRecorderTest, AnUnwritableFileIsReportedNotClaimed) {
     std::filesystem::create_directories(folder.Data() / "events.jsonl");  // a folder in the way
     JsonlRecorder recorder("events.jsonl");

@@ -94,6 +94,51 @@ TEST_F(HttpClientTest, ErrorStatusFailsWithTheStatusLineAndKeepsTheBody) {
     }
 }
 
+// Only 2xx is an answer. A redirect's body is not the reply the caller asked for, and
+// following it would send the form to an address the caller never chose.
+TEST_F(HttpClientTest, OnlyTwoHundredsSucceedAndRedirectsAreNeverFollowed) {
+    fake.SetReply("/elsewhere", 200, R"({"status":1,"data":"followed"})");
+    struct Case {
+        int status;
+        std::string body;
+        bool ok;
+        std::string line;
+    };
+    const Case cases[] = {
+        {200, R"({"status":1})", true, "HTTP/1.1 200 OK"},
+        {204, "", true, "HTTP/1.1 204 No Content"},
+        {301, "moved", false, "HTTP/1.1 301 Moved Permanently"},
+        {302, "found", false, "HTTP/1.1 302 Found"},
+        {304, "", false, "HTTP/1.1 304 Not Modified"},
+    };
+    for (const Case& c : cases) {
+        for (const HttpMethod method : {HttpMethod::Post, HttpMethod::Get}) {
+            fake.ClearRequests();
+            fake.SetHandler("/api/get_profile", [&](const support::HttpsFake::Request&) {
+                support::HttpsFake::Reply reply;
+                reply.status = c.status;
+                reply.body = c.body;
+                if (c.status / 100 == 3) reply.headers.emplace_back("Location", Url("/elsewhere"));
+                return reply;
+            });
+            HttpRequest request = Pinned(Post(Url("/api/get_profile"), FormBody().Add("a", "1")));
+            if (method == HttpMethod::Get) request = Pinned(Get(Url("/api/get_profile")));
+            const HttpResponse reply = SendAndWait(request);
+            SCOPED_TRACE(testing::Message()
+                         << c.status << (method == HttpMethod::Get ? " GET" : " POST"));
+            EXPECT_TRUE(reply.transportOk);
+            EXPECT_EQ(reply.Succeeded(), c.ok);
+            EXPECT_EQ(reply.statusCode, c.status);
+            EXPECT_EQ(reply.statusLine, c.line);
+            EXPECT_EQ(reply.error, c.ok ? "" : c.line);
+            EXPECT_EQ(reply.body.find("followed"), std::string::npos);
+            const auto seen = fake.Requests();
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].path, "/api/get_profile");
+        }
+    }
+}
+
 TEST_F(HttpClientTest, RefusedConnectionIsATransportError) {
     const HttpResponse reply = SendAndWait(
         Pinned(Post("https://127.0.0.1:" + std::to_string(ClosedPort()) + "/x", FormBody{})));
