@@ -4,7 +4,7 @@ PRESET ?= dev
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build build-asan bench clean setup format
+.PHONY: run test build build-asan build-release bench clean setup format
 
 setup:
 	@scripts/setup
@@ -17,10 +17,15 @@ build-asan:
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
+# The shipped programs at -O3: built by every test run so that the release stays warning-free.
+build-release:
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
 run: setup build
 	@scripts/run
 
-test: setup build build-asan
+test: setup build build-asan build-release
 	@scripts/test
 
 bench: build

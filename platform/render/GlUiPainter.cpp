@@ -14,6 +14,8 @@
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiDrawList.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,8 +87,8 @@ GlUiPainter::GlUiPainter(std::string& error) : theme(UiTheme::Current()) {
                                : mode == PICTURE_FILLED ? PICTURE
                                                         : mode;
         const std::string fragment =
-            "#version 330 core\nconst int MODE = " + std::to_string(shaderMode) +
-            ";\nconst int FILL = " + (filled ? "1" : "0") + ";\n" + shaders::UI_FRAGMENT_BODY;
+            fmt::format("#version 330 core\nconst int MODE = {};\nconst int FILL = {};\n{}",
+                        shaderMode, filled ? 1 : 0, shaders::UI_FRAGMENT_BODY);
         if (!programs[mode].Build(shaders::UI_VERTEX, fragment, error)) return;
     }
     MakeUnitSquare(vao, vbo);

@@ -133,8 +133,8 @@ std::variant<SeatReservation, JoinFailed> ReadReservation(int httpStatus, const 
 }
 
 std::string SeatTarget(const SeatReservation& seat, const std::string& reconnectionToken) {
-    std::string target = "/" + PercentEncode(seat.processId) + "/" + PercentEncode(seat.roomId) +
-                         "?sessionId=" + PercentEncode(seat.sessionId);
+    std::string target = fmt::format("/{}/{}?sessionId={}", PercentEncode(seat.processId),
+                                     PercentEncode(seat.roomId), PercentEncode(seat.sessionId));
     if (!reconnectionToken.empty())
         target += "&reconnectionToken=" + PercentEncode(reconnectionToken);
     return target;

@@ -212,7 +212,7 @@ bool RoomClient::JoinRoom(const std::string& roomName) {
 
 bool RoomClient::RejoinRoom(const std::string& roomName) {
     if (state != ClientState::ConnectedToMaster && state != ClientState::JoinedLobby) return false;
-    if (seatToken.empty() || roomName != seatRoomId) {
+    if (!HoldsSeatIn(roomName)) {
         Log::Error("RejoinRoom: no seat held in room \"{}\"", roomName);
         return false;
     }

@@ -66,6 +66,9 @@ public:
     bool InLobby() const { return state == ClientState::JoinedLobby; }
     bool InRoom() const { return room.has_value() && state == ClientState::Joined; }
     DisconnectCause LastDisconnectCause() const { return lastCause; }
+    /// Attempts in a row (connects, rejoins from the disconnected state) that found the service
+    /// unreachable; 0 once it answers. Only the first of a series is logged.
+    int UnreachableAttempts() const { return unreachableAttempts; }
 
     bool Connect();
     /// Connects again after a disconnection.
@@ -95,6 +98,10 @@ public:
     bool JoinRoom(const std::string& roomName);
     /// Takes the seat this client held in the room back (it must be inactive there).
     bool RejoinRoom(const std::string& roomName);
+    /// This client holds a seat in `roomName` that RejoinRoom can ask for.
+    bool HoldsSeatIn(const std::string& roomName) const {
+        return !seatToken.empty() && roomName == seatRoomId;
+    }
     /// After a disconnection: back into the last room with the same actor number. The service
     /// may not have seen the drop yet and refuses the seat (4214) until it does: within the
     /// seat's time-to-live (at most REJOIN_RETRY_WINDOW s after the drop) such a refusal is
@@ -221,6 +228,7 @@ private:
     void ScheduleTimeSync();
     void RunTimers();
     bool RetryRejoinLater(const rooms::JoinFailed& failure);
+    void Unreachable(const std::string& why);
     double Now() const;
 
     Engine& engine;
@@ -232,6 +240,7 @@ private:
     DisconnectCause lastCause = DisconnectCause::None;
     std::optional<DisconnectCause> pendingDisconnect;  ///< raised on the next frame
     bool everConnected = false;
+    int unreachableAttempts = 0;
     bool lobbyOpen = false;  ///< the lobby channel is open (also while joining a room)
     JoinKind pendingJoin = JoinKind::None;
     bool joinFromDisconnected = false;  ///< ReconnectAndRejoin: a refusal means connected

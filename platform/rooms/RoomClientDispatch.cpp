@@ -33,6 +33,7 @@ void RoomClient::Dispatch(BackendEvent& event) {
                    [&](Connected&) {
                        if (state != ClientState::ConnectingToMaster) return;
                        everConnected = true;
+                       unreachableAttempts = 0;
                        onlineDue = Now();
                        SetState(ClientState::ConnectedToMaster);
                        connectedToMaster.Raise();
@@ -43,12 +44,13 @@ void RoomClient::Dispatch(BackendEvent& event) {
                    },
                    [&](ConnectFailed& failure) {
                        if (state != ClientState::ConnectingToMaster) return;
-                       Log::Error("room service not reachable: {}", failure.why);
+                       Unreachable(failure.why);
                        EnterDisconnected(DisconnectCause::ExceptionOnConnect);
                    },
                    [&](JoinFailed& failure) { OnJoinFailed(failure); },
                    [&](Seated& seat) {
                        if (seat.channel != Channel::Room || state != ClientState::Joining) return;
+                       unreachableAttempts = 0;
                        seatRoomId = seat.roomId;
                        seatToken = seat.reconnectionToken;
                    },
@@ -80,7 +82,7 @@ void RoomClient::OnJoinFailed(const JoinFailed& failure) {
     pendingJoin = JoinKind::None;
     if (failure.unreachable) {
         joinFromDisconnected = false;
-        Log::Error("room service not reachable: {}", failure.message);
+        Unreachable(failure.message);
         FinishJoin({false, 0, failure.message});
         EnterDisconnected(DisconnectCause::ExceptionOnConnect);
         return;
@@ -89,10 +91,16 @@ void RoomClient::OnJoinFailed(const JoinFailed& failure) {
     const bool reachedMaster = joinFromDisconnected;
     joinFromDisconnected = false;
     everConnected = true;
+    unreachableAttempts = 0;
     SetState(lobbyOpen ? ClientState::JoinedLobby : ClientState::ConnectedToMaster);
     RaiseJoinFailed(kind, failure.code, failure.message);
     FinishJoin({false, failure.code, failure.message});
     if (reachedMaster && state == ClientState::ConnectedToMaster) connectedToMaster.Raise();
+}
+
+void RoomClient::Unreachable(const std::string& why) {
+    // A service that stays down would otherwise log every attempt of a reconnect loop.
+    if (++unreachableAttempts == 1) Log::Error("room service not reachable: {}", why);
 }
 
 void RoomClient::RaiseJoinFailed(JoinKind kind, int code, const std::string& message) {

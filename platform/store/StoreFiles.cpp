@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -48,10 +50,10 @@ bool AnyTaken(const fs::path& target) {
 }
 
 fs::path FreeAsideName(const fs::path& file) {
-    const fs::path base = WithSuffix(file, ".corrupt-" + UtcStamp());
+    const fs::path base = WithSuffix(file, fmt::format(".corrupt-{}", UtcStamp()));
     fs::path target = base;
     for (int n = 2; AnyTaken(target); ++n)
-        target = WithSuffix(base, "-" + std::to_string(n));
+        target = WithSuffix(base, fmt::format("-{}", n));
     return target;
 }
 
@@ -105,7 +107,7 @@ PrepareResult PrepareOwnerOnlyFile(const fs::path& file, std::string& error) {
 std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     const fs::path target = FreeAsideName(file);
     if (Exists(file) && ::rename(file.c_str(), target.c_str()) != 0) {
-        error = "cannot rename " + file.string() + ": " + ErrnoText();
+        error = fmt::format("cannot rename {}: {}", file.string(), ErrnoText());
         return std::nullopt;
     }
     // What is kept may hold secrets (a key file): owner-only, whatever it was before.

@@ -33,7 +33,9 @@ void BlankFormValues(std::string& text, std::string_view key) {
 
 // "key" : "value": blank the string value, escapes included.
 void BlankJsonValues(std::string& text, std::string_view key) {
-    const std::string quoted = "\"" + std::string(key) + "\"";
+    std::string quoted = "\"";
+    quoted += key;
+    quoted += '"';
     std::size_t pos = 0;
     while ((pos = text.find(quoted, pos)) != std::string::npos) {
         std::size_t i = pos + quoted.size();

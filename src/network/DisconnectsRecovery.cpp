@@ -1,12 +1,14 @@
 #include "network/DisconnectsRecovery.h"
 
 #include "core/GameConstants.h"
+#include "core/Helper.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/rooms/RoomClient.h"
 
 #include <algorithm>
+#include <random>
 
 namespace Korvane {
 
@@ -32,27 +34,41 @@ DisconnectsRecovery::Recovery DisconnectsRecovery::Choose(const platform::Room* 
     return Recovery::ReconnectAndRejoin;
 }
 
+double DisconnectsRecovery::RetryDelay(int failedTries, double jitter) {
+    if (failedTries <= 0) return 0;
+    double delay = RETRY_DELAY_MIN;
+    for (int i = 1; i < failedTries && delay < RETRY_DELAY_MAX; ++i)
+        delay *= 2;
+    return std::min(delay, RETRY_DELAY_MAX) * (1 + RETRY_JITTER * std::clamp(jitter, -1.0, 1.0));
+}
+
 // ---- noticing a drop ----
+
+bool DisconnectsRecovery::RepeatedFailure() const {
+    const RoomClient* client = room.Client();
+    return client && client->UnreachableAttempts() > 1;
+}
 
 void DisconnectsRecovery::OnStateChanged(ClientState from, ClientState to) {
     if (to != ClientState::Disconnected) return;
     const RoomClient* client = room.Client();
-    Log::Info("OnStateChanged from {} to {}, PeerState={}", platform::ToString(from),
-              platform::ToString(to),
-              platform::ToString(client ? client->State() : ClientState::Disconnected));
+    if (!RepeatedFailure())
+        Log::Info("OnStateChanged from {} to {}, PeerState={}", platform::ToString(from),
+                  platform::ToString(to),
+                  platform::ToString(client ? client->State() : ClientState::Disconnected));
     pendingAction = true;
 }
 
 void DisconnectsRecovery::OnDisconnected(DisconnectCause cause) {
     lastRoomRejoinCalled = false;
     if (rejoinCalled) {
-        Log::Error("Rejoin failed, client disconnected");
         rejoinCalled = false;
+        RequestFailed("Rejoin failed, client disconnected", cause);
         return;
     }
     if (reconnectCalled) {
-        Log::Error("Reconnect failed, client disconnected");
         reconnectCalled = false;
+        RequestFailed("Reconnect failed, client disconnected", cause);
         return;
     }
     const RoomClient* client = room.Client();
@@ -60,6 +76,24 @@ void DisconnectsRecovery::OnDisconnected(DisconnectCause cause) {
     // During this callback the client still holds the room it just lost.
     wasInRoom = client && client->CurrentRoom() != nullptr;
     if (client && client->State() == ClientState::Disconnected) pendingAction = true;
+}
+
+void DisconnectsRecovery::RequestFailed(std::string_view line, DisconnectCause cause) {
+    // While the service is down a request fails within milliseconds: without a pause the next
+    // frame would ask again, about 60 times a second, each time logged.
+    if (line != lastFailureLogged) Log::Error("{}", line);
+    lastFailureLogged = line;
+    if (cause == DisconnectCause::DisconnectByClientLogic) return;  // nothing is retried
+    if (++failedTries == 1) Log::Info("room service unreachable, retrying");
+    const double jitter = std::uniform_real_distribution<double>(-1, 1)(Helper::rng);
+    nextTryAt = engine().time.unscaledTime + RetryDelay(failedTries, jitter);
+}
+
+void DisconnectsRecovery::ServiceReached() {
+    if (failedTries > 0) Log::Info("room service reached");
+    failedTries = 0;
+    nextTryAt = 0;
+    lastFailureLogged = {};
 }
 
 void DisconnectsRecovery::OnUpdate() {
@@ -70,7 +104,7 @@ void DisconnectsRecovery::OnUpdate() {
         else
             room.Clear();
     }
-    if (!pendingAction) return;
+    if (!pendingAction || engine().time.unscaledTime < nextTryAt) return;
     pendingAction = false;
     HandleDisconnect();
 }
@@ -109,19 +143,23 @@ void DisconnectsRecovery::CheckAndRejoin() {
 // ---- completion ----
 
 void DisconnectsRecovery::OnConnectedToMaster() {
+    ServiceReached();
     if (!reconnectCalled) return;
     Log::Info("Reconnect successful");
     OnReconnection.Raise();
     reconnectCalled = false;
     RoomClient* client = room.Client();
     if (!client) return;  // a listener of OnReconnection uninstalled the client
-    if (client->RejoinRoom(GameConstants::LastRoomName.Get())) {
+    const std::string lastRoomName = GameConstants::LastRoomName.Get();
+    // Without a seat there the client refuses the rejoin itself: nothing to ask for.
+    if (client->HoldsSeatIn(lastRoomName) && client->RejoinRoom(lastRoomName)) {
         lastRoomRejoinCalled = true;
         Log::Info("Rejoin Room");
     }
 }
 
 void DisconnectsRecovery::OnJoinedRoom() {
+    ServiceReached();
     if (!rejoinCalled && !lastRoomRejoinCalled) return;
     if (rejoinCalled) Log::Info("Rejoin successful");
     rejoinCalled = lastRoomRejoinCalled = false;
@@ -129,6 +167,7 @@ void DisconnectsRecovery::OnJoinedRoom() {
 }
 
 void DisconnectsRecovery::OnJoinRoomFailed(int code, const std::string& message) {
+    ServiceReached();
     lastRoomRejoinCalled = false;
     const bool wasRejoin = rejoinCalled;
     rejoinCalled = false;

@@ -11,6 +11,7 @@
 #include "platform/rooms/Room.h"
 
 #include <string>
+#include <string_view>
 
 namespace Korvane {
 
@@ -36,6 +37,18 @@ public:
     bool pendingAction = false;  ///< a drop waits for the next frame
     platform::DisconnectCause lastDisconnectCause = platform::DisconnectCause::None;
 
+    /// Requests in a row that ended in a new drop; the next one waits RetryDelay of them.
+    int failedTries = 0;
+    double nextTryAt = 0;  ///< s of unscaled engine time
+
+    /// Seconds between a failed request and the next: RETRY_DELAY_MIN doubling per failure up
+    /// to RETRY_DELAY_MAX, stretched by RETRY_JITTER * `jitter` (in [-1, 1]) so that clients
+    /// dropped together do not come back in step.
+    static double RetryDelay(int failedTries, double jitter);
+    static constexpr double RETRY_DELAY_MIN = 0.25;  ///< s
+    static constexpr double RETRY_DELAY_MAX = 4;     ///< s
+    static constexpr double RETRY_JITTER = 0.2;
+
     enum class Recovery { ReconnectAndRejoin, Reconnect };
     /// What a drop from `room` calls for; `localActor` is this client's seat in it.
     static Recovery Choose(const platform::Room* room, int localActor, bool skipRejoinChecks,
@@ -57,9 +70,13 @@ private:
     void OnJoinRoomFailed(int code, const std::string& message);
     void HandleDisconnect();
     void CheckAndRejoin();
+    void RequestFailed(std::string_view line, platform::DisconnectCause cause);
+    void ServiceReached();
+    bool RepeatedFailure() const;
 
     RoomSubscriptions room;
-    bool lastRoomRejoinCalled = false;  ///< the rejoin by name after a plain reconnect
+    bool lastRoomRejoinCalled = false;   ///< the rejoin by name after a plain reconnect
+    std::string_view lastFailureLogged;  ///< in the current series of failed requests (a literal)
 };
 
 }  // namespace Korvane

@@ -146,6 +146,8 @@ void MultiplayerManager::Listen(RoomClient& client) {
     });
     room.Add(client.disconnected, [this](platform::DisconnectCause cause) {
         lobbyWanted = false;
+        // Only the first of a series of attempts that find the service down.
+        if (Client() && Client()->UnreachableAttempts() > 1) return;
         platform::Log::Error("Disconnect due to cause of: {}", platform::ToString(cause));
     });
 }

@@ -1,6 +1,7 @@
 // The room client on the in-process service, in simulated time: delivery on the next frame, the
 // connection's states and causes, time-to-live timers at their real lengths, the lobby, scene
 // sync, the serialisation tick and the awaitable joins.
+#include "platform/engine/CapturingLogSink.h"
 #include "platform/engine/Simulation.h"
 #include "platform/engine/Task.h"
 #include "platform/rooms/LoopbackBackend.h"
@@ -288,6 +289,32 @@ TEST_F(RoomClientTest, TheServiceGoingDownDisconnectsEveryoneUntilItIsBack) {
     ASSERT_TRUE(Until([&] { return !guest->watch->joinFailures.empty(); }));
     EXPECT_EQ(guest->watch->joinFailures.back(), ROOM_UNAVAILABLE)
         << "the rooms went with the service";
+}
+
+TEST_F(RoomClientTest, AttemptsThatFindTheServiceDownAreCountedAndLoggedOnce) {
+    ScopedLogCapture log;
+    Peer& peer = Connected("peer");
+    ASSERT_TRUE(peer->JoinLobby());
+    ASSERT_TRUE(Until([&] { return peer->InLobby(); }));
+    service.SetOnline(false);
+    ASSERT_TRUE(Until([&] { return peer->State() == ClientState::Disconnected; }));
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(peer->Reconnect());
+        ASSERT_TRUE(Until([&] { return peer->State() == ClientState::Disconnected; }));
+        EXPECT_EQ(peer->UnreachableAttempts(), attempt);
+    }
+    EXPECT_EQ(log->Count("room service not reachable"), 1u);
+    service.SetOnline(true);
+    ASSERT_TRUE(peer->Reconnect());
+    ASSERT_TRUE(Until([&] { return peer->IsConnectedAndReady(); }));
+    EXPECT_EQ(peer->UnreachableAttempts(), 0);
+    ASSERT_TRUE(peer->JoinLobby());
+    ASSERT_TRUE(Until([&] { return peer->InLobby(); }));
+    service.SetOnline(false);
+    ASSERT_TRUE(Until([&] { return peer->State() == ClientState::Disconnected; }));
+    ASSERT_TRUE(peer->Reconnect());
+    ASSERT_TRUE(Until([&] { return peer->State() == ClientState::Disconnected; }));
+    EXPECT_EQ(log->Count("room service not reachable"), 2u) << "a new series is logged again";
 }
 
 TEST_F(RoomClientTest, TheLobbyFollowsItsRooms) {

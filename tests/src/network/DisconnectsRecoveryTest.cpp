@@ -128,6 +128,22 @@ TEST(DisconnectsRecoveryChoice, FollowsTheChecksOnTheLostRoom) {
     EXPECT_EQ(DisconnectsRecovery::Choose(nullptr, 0, false, false, 0), Recovery::Reconnect);
 }
 
+TEST(DisconnectsRecoveryRetryDelay, DoublesFromAQuarterSecondToFourWithinTheJitter) {
+    struct Case {
+        int failedTries;
+        double jitter;
+        double expected;  ///< s
+    };
+    const Case cases[] = {
+        {0, 0, 0},   {1, 0, 0.25}, {2, 0, 0.5},    {3, 0, 1},   {4, 0, 2},
+        {5, 0, 4},   {6, 0, 4},    {100000, 0, 4}, {1, 1, 0.3}, {1, -1, 0.2},
+        {6, 1, 4.8}, {6, -1, 3.2}, {3, 0.5, 1.1},  {5, 7, 4.8}, {2, -7, 0.4},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(DisconnectsRecovery::RetryDelay(c.failedTries, c.jitter), c.expected, 1e-12)
+            << c.failedTries << " failed tries, jitter " << c.jitter;
+}
+
 // ---- the recovery on the in-process service ----
 
 class DisconnectsRecoveryTest : public NetworkFixture {
@@ -276,6 +292,108 @@ TEST_F(DisconnectsRecoveryTest, ADroppedLobbyReconnectsAndRaisesOnReconnection) 
     ASSERT_TRUE(Until([&] { return reconnections == 1; }));
     ASSERT_TRUE(Until([&] { return client->InLobby(); }));
     EXPECT_FALSE(recovery->reconnectCalled);
+}
+
+TEST_F(DisconnectsRecoveryTest, AReconnectWithoutASeatAsksForNoRejoin) {
+    GameConstants::LastRoomName = "a-room-of-an-earlier-run";
+    client->SimulateConnectionLoss();
+    ASSERT_TRUE(Until([&] { return reconnections == 1; }));
+    ASSERT_TRUE(Until([&] { return client->InLobby(); }));
+    EXPECT_FALSE(log->Contains("no seat held"));
+    EXPECT_FALSE(log->Contains("Rejoin Room"));
+    EXPECT_EQ(rejoinFailures, 0);
+}
+
+// ---- the service staying down ----
+
+class DisconnectsRecoveryBackOffTest : public DisconnectsRecoveryTest {
+protected:
+    void SetUp() override {
+        DisconnectsRecoveryTest::SetUp();
+        tracker = client->stateChanged.Subscribe([this](ClientState from, ClientState) {
+            if (from == ClientState::Disconnected) tries.push_back(Now());
+        });
+    }
+    void TearDown() override {
+        client->stateChanged.Unsubscribe(tracker);
+        DisconnectsRecoveryTest::TearDown();
+    }
+    double Now() { return sim.engine().time.unscaledTime; }
+    /// The gaps between tries follow the delays, each within its jitter; `frames` of slack for
+    /// the time a try takes to fail and the wait's rounding up to a frame.
+    void ExpectBackedOff(int frames = 3) {
+        for (size_t i = 1; i < tries.size(); ++i) {
+            const double gap = tries[i] - tries[i - 1];
+            EXPECT_GE(gap, DisconnectsRecovery::RetryDelay(static_cast<int>(i), -1)) << "try " << i;
+            EXPECT_LE(gap, DisconnectsRecovery::RetryDelay(static_cast<int>(i), 1) +
+                               frames * sim.FrameSeconds())
+                << "try " << i;
+        }
+    }
+
+    platform::SubscriptionId tracker = 0;
+    std::vector<double> tries;  ///< s, when each connection attempt left the disconnected state
+};
+
+TEST_F(DisconnectsRecoveryBackOffTest, TriesPauseLongerUpToTheCapAndAreLoggedOncePerChange) {
+    service.SetOnline(false);
+    sim.Simulate(60);
+    // 1 + 5 growing pauses (at least 6.2 s) + pauses of at least 3.2 s: at most 22 tries.
+    EXPECT_GE(tries.size(), 16u);
+    EXPECT_LE(tries.size(), 22u) << "without pauses a try every frame or two";
+    ExpectBackedOff();
+    EXPECT_GE(recovery->failedTries + 1, static_cast<int>(tries.size()))
+        << "the last may be on its way";
+    EXPECT_EQ(log->Count("room service unreachable, retrying"), 1u);
+    EXPECT_EQ(log->Count("Reconnect failed, client disconnected"), 1u);
+    EXPECT_EQ(log->Count("room service not reachable"), 1u);
+    EXPECT_EQ(log->Count("OnStateChanged from"), 2u) << "the drop and the first failed try";
+    EXPECT_EQ(log->Count("Disconnect due to cause of"), 2u);
+    EXPECT_EQ(log->Count("room service reached"), 0u);
+
+    service.SetOnline(true);
+    const size_t before = tries.size();
+    ASSERT_TRUE(
+        Until([&] { return client->InLobby(); }, DisconnectsRecovery::RetryDelay(1000, 1) + 1));
+    EXPECT_EQ(tries.size(), before + 1) << "the next try reaches the service";
+    EXPECT_EQ(reconnections, 1);
+    EXPECT_EQ(recovery->failedTries, 0);
+    EXPECT_EQ(log->Count("room service reached"), 1u);
+    EXPECT_EQ(log->Count("Reconnect successful"), 1u);
+}
+
+TEST_F(DisconnectsRecoveryBackOffTest, AReachedServiceStartsTheNextSeriesAtTheShortestPause) {
+    service.SetOnline(false);
+    sim.Simulate(20);
+    service.SetOnline(true);
+    ASSERT_TRUE(Until([&] { return client->InLobby(); }));
+    tries.clear();
+    const double downAt = Now();
+    service.SetOnline(false);
+    sim.Simulate(2);
+    ASSERT_GE(tries.size(), 3u);
+    EXPECT_LE(tries[0] - downAt, 2 * sim.FrameSeconds()) << "a fresh drop is tried at once";
+    ExpectBackedOff();
+    EXPECT_EQ(log->Count("room service unreachable, retrying"), 2u);
+    EXPECT_EQ(log->Count("Reconnect failed, client disconnected"), 2u);
+}
+
+TEST_F(DisconnectsRecoveryBackOffTest, ARaceDroppedWithTheServiceRejoinsOnceThenBacksOff) {
+    auto opponent = InARaceWithAnOpponent();
+    tries.clear();
+    service.SetOnline(false);
+    sim.Simulate(60);
+    EXPECT_LE(tries.size(), 22u);
+    ExpectBackedOff();
+    EXPECT_EQ(log->Count("Rejoin failed, client disconnected"), 1u);
+    EXPECT_EQ(log->Count("Reconnect failed, client disconnected"), 1u);
+    EXPECT_EQ(log->Count("room service unreachable, retrying"), 1u);
+    service.SetOnline(true);
+    ASSERT_TRUE(
+        Until([&] { return rejoinFailures == 1; }, DisconnectsRecovery::RetryDelay(1000, 1) + 1))
+        << "back on the master, the seat of the vanished room is asked for";
+    EXPECT_EQ(reconnections, 1);
+    EXPECT_EQ(log->Count("room service reached"), 1u);
 }
 
 }  // namespace
