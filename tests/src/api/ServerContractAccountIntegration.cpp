@@ -135,6 +135,42 @@ TEST_F(ServerContractAccountIntegration, AfterLogoutTheOldKeyIsRefusedWithTheExp
     EXPECT_THAT(refused->Message, Not(IsEmpty()));
 }
 
+// The sign-up screen's check and the server decide every address alike, so no address the
+// screen lets through is refused by the server afterwards, nor the other way round.
+TEST_F(ServerContractAccountIntegration, ClientAndServerTakeTheSameEmailAddresses) {
+    SignUpThroughTheClient(PHONE, "checker");
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"a@bc.com", true},      {"a1@bc.com", true},   {"first.last-2@bc.co.in", true},
+        {"a.b.c@bc.com", true},  {"a@10.0.0.1", true},  {"ab@255.255.255.255", true},
+        {"ab@bc.COM", true},     {"1@bc.com", false},   {"a.b+c@bc.com", false},
+        {"ab@b.com", false},     {"ab@1bc.com", false}, {"ab@bc.comma", false},
+        {"ab@256.1.1.1", false}, {"ab@1.2.3", false},   {"ab.@bc.com", false},
+        {"ab@bccom", false},     {"ab@bc.c0m", false},  {"a b@bc.com", false},
+    };
+    long long phone = 9123401000LL;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(GameConstants::IsEmail(c.text), c.valid);
+        const std::string number = std::to_string(phone++);
+        GameConstants::UserMobileNumber = number;
+        const auto signUp = Call([&](APIManager& m, auto s, auto f) {
+            m.SignUp({"Check Er", "checker2", number, c.text, ""}, s, f);
+        });
+        ASSERT_TRUE(signUp);
+        EXPECT_EQ(ReadRecord<SignUpDataParser>(*signUp)->Status == 1, c.valid) << *signUp;
+
+        GameConstants::UserEmailAddress = c.text;
+        const auto code =
+            Call([](APIManager& m, auto s, auto f) { m.SendEmailVerificationCode(s, f); });
+        ASSERT_TRUE(code);
+        EXPECT_EQ(ReadRecord<SendEmailOtpDataParser>(*code)->Status == 1, c.valid) << *code;
+        ServerContract::Server().Post("/dev/clock/advance", {{"seconds", "60"}});
+    }
+}
+
 TEST_F(ServerContractAccountIntegration, ContentPagesAnswerEveryCodeTheScreensAsk) {
     const auto faq =
         Read<FaqDataParser>(Call([](APIManager& m, auto s, auto f) { m.GetFAQ(1, s, f); }));
