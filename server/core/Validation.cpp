@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace KorvaneServer::Validation {
 namespace {
@@ -78,24 +79,66 @@ bool IsPhone(std::string_view text) {
     return text.size() == 10 && IsDigits(text) && text[0] >= '6';
 }
 
-bool IsEmail(std::string_view text) {
-    if (text.size() < 5 || text.size() > 120) return false;
-    const std::size_t at = text.find('@');
-    if (at == std::string_view::npos || at == 0 ||
-        text.find('@', at + 1) != std::string_view::npos) {
-        return false;
+namespace {
+
+bool IsWordChar(char c) {
+    return IsAsciiAlnum(c) || c == '_' || c == '-';
+}
+
+/// The text split at every '.', empty pieces kept.
+std::vector<std::string_view> DotParts(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = text.find('.', start);
+        parts.push_back(text.substr(start, dot == std::string_view::npos ? dot : dot - start));
+        if (dot == std::string_view::npos) return parts;
+        start = dot + 1;
     }
-    const std::string_view local = text.substr(0, at);
+}
+
+bool IsEmailLocalPart(std::string_view local) {
+    const std::vector<std::string_view> labels = DotParts(local);
+    for (std::string_view label : labels) {
+        if (label.empty() || !std::all_of(label.begin(), label.end(), IsWordChar)) return false;
+    }
+    // A lone label of one character must be a letter.
+    return labels.size() > 1 || local.size() > 1 || IsAsciiLetter(local[0]);
+}
+
+bool IsDottedQuad(const std::vector<std::string_view>& labels) {
+    if (labels.size() != 4) return false;
+    return std::all_of(labels.begin(), labels.end(), [](std::string_view label) {
+        if (label.empty() || label.size() > 3 || !IsDigits(label)) return false;
+        int value = 0;
+        for (char c : label)
+            value = value * 10 + (c - '0');
+        return value <= 255;
+    });
+}
+
+bool IsHostName(const std::vector<std::string_view>& labels) {
+    if (labels.size() < 2) return false;
+    const std::string_view last = labels.back();
+    if (last.size() < 2 || last.size() > 4 || !std::all_of(last.begin(), last.end(), IsAsciiLetter))
+        return false;
+    return std::all_of(labels.begin(), labels.end() - 1, [](std::string_view label) {
+        return label.size() >= 2 && IsAsciiLetter(label[0]) &&
+               std::all_of(label.begin(), label.end(), IsWordChar);
+    });
+}
+
+}  // namespace
+
+bool IsEmail(std::string_view text) {
+    if (text.size() > MAX_EMAIL_LENGTH) return false;
+    const std::size_t at = text.find('@');
+    if (at == std::string_view::npos || at == 0) return false;
     const std::string_view domain = text.substr(at + 1);
-    auto localChar = [](char c) {
-        return IsAsciiAlnum(c) || c == '.' || c == '_' || c == '-' || c == '+';
-    };
-    auto domainChar = [](char c) { return IsAsciiAlnum(c) || c == '.' || c == '-'; };
-    if (!std::all_of(local.begin(), local.end(), localChar)) return false;
-    if (!std::all_of(domain.begin(), domain.end(), domainChar)) return false;
-    const std::size_t dot = domain.rfind('.');
-    return dot != std::string_view::npos && dot > 0 && dot + 3 <= domain.size() &&
-           domain.front() != '.' && domain.find("..") == std::string_view::npos;
+    if (domain.find('@') != std::string_view::npos || !IsEmailLocalPart(text.substr(0, at)))
+        return false;
+    const std::vector<std::string_view> labels = DotParts(domain);
+    return IsDottedQuad(labels) || IsHostName(labels);
 }
 
 bool IsPlayerName(std::string_view text) {

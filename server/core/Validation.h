@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,12 @@ namespace Validation {
 bool IsValidUtf8(std::string_view text);
 /// An Indian mobile number: ten digits, the first 6 to 9.
 bool IsPhone(std::string_view text);
-/// local@domain.tld with a plain character set and a dot in the domain.
+/// The client's sign-up rule, so both sides accept the same addresses: dot-separated labels of
+/// letters, digits, '_' and '-' (a lone one-character label must be a letter), '@', then four
+/// dotted numbers up to 255, or labels that start with a letter and have two characters or more
+/// followed by a last label of 2 to 4 letters. At most MAX_EMAIL_LENGTH characters.
 bool IsEmail(std::string_view text);
+inline constexpr std::size_t MAX_EMAIL_LENGTH = 120;
 /// Letters, digits and a few marks; no white space; 1 to 30 characters.
 bool IsPlayerName(std::string_view text);
 /// name@handle: 2 to 64 of [A-Za-z0-9._-], '@', 2 to 32 letters.

@@ -76,7 +76,7 @@ TEST_F(ServerIntegration, WithoutDevTheDevelopmentEndpointsDoNotExist) {
     EXPECT_EQ(api.Post("/dev/clock/advance", {{"seconds", "60"}}).http, 404);
     EXPECT_EQ(api.Before("signup", {{"fullname", "A"},
                                     {"player_name", "a"},
-                                    {"email", "a@b.in"},
+                                    {"email", "a@bc.in"},
                                     {"phone", "9876543210"}})
                   .Status(),
               1);

@@ -54,12 +54,58 @@ TEST(ServerValidation, AcceptsOnlyWellFormedDestinations) {
     EXPECT_TRUE(Validation::IsPhone("9876543210"));
     EXPECT_FALSE(Validation::IsPhone("5876543210"));
     EXPECT_FALSE(Validation::IsPhone("98765 43210"));
-    EXPECT_TRUE(Validation::IsEmail("a.b+c@mail.example.in"));
-    EXPECT_FALSE(Validation::IsEmail("a@b"));
-    EXPECT_FALSE(Validation::IsEmail("a@@b.in"));
     EXPECT_FALSE(Validation::IsPlayerName("Fast Rider"));
     EXPECT_TRUE(Validation::IsVehicleModel("Bike", "Z1000"));
     EXPECT_FALSE(Validation::IsVehicleModel("Car", "Z1000"));
+}
+
+TEST(ServerValidation, EmailFollowsTheClientsSignUpRule) {
+    const struct {
+        const char* text;
+        bool expected;
+    } cases[] = {
+        {"a@bc.com", true},
+        {"1@bc.com", false},
+        {"_@bc.com", false},
+        {"a1@bc.com", true},
+        {"9-_x@bc.com", true},
+        {"a.b.c@bc.com", true},
+        {"first.last-2@mail.example.in", true},
+        {"ab.@bc.com", false},
+        {".ab@bc.com", false},
+        {"a..b@bc.com", false},
+        {"a.b+c@mail.example.in", false},
+        {"@bc.com", false},
+        {"ab@@bc.com", false},
+        {"a@b", false},
+        {"ab@bccom", false},
+        {"ab@m4-i_l.in", true},
+        {"ab@b.com", false},
+        {"ab@bc.d.com", false},
+        {"ab@1bc.com", false},
+        {"ab@bc.info", true},
+        {"ab@bc.COM", true},
+        {"ab@bc.comma", false},
+        {"ab@bc.c0m", false},
+        {"a@10.0.0.1", true},
+        {"ab@255.255.255.255", true},
+        {"ab@099.0.00.1", true},
+        {"ab@256.1.1.1", false},
+        {"ab@1.2.3", false},
+        {"ab@1.2.3.4.5", false},
+        {"ab@1.2..4", false},
+        {"ab@bc.com\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Validation::IsEmail(c.text), c.expected);
+    }
+    std::string longest(Validation::MAX_EMAIL_LENGTH - 7, 'a');
+    longest += "@bc.com";
+    EXPECT_TRUE(Validation::IsEmail(longest));
+    longest.insert(0, 1, 'a');
+    EXPECT_FALSE(Validation::IsEmail(longest));
 }
 
 TEST(ServerValidation, RejectsMalformedUtf8) {

@@ -6,35 +6,17 @@
 #include "platform/engine/GameObject.h"
 #include "server/Server.h"
 #include "server/testing/TestCertificate.h"
+#include "tests/src/api/CertificatePin.h"
 #include "tests/src/content/DownloadSceneFixture.h"
 #include "track/BlockGenerator.h"
 #include "track/ThemeLoader.h"
 
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 #include <spdlog/spdlog.h>
 
 namespace Korvane::ContentTest {
 namespace {
 
 using UISystem::ScreenName;
-
-std::string PinOf(const std::string& certPath) {
-    FILE* file = std::fopen(certPath.c_str(), "r");
-    if (!file) return {};
-    X509* certificate = PEM_read_X509(file, nullptr, nullptr, nullptr);
-    std::fclose(file);
-    if (!certificate) return {};
-    unsigned char* der = nullptr;
-    const int length = i2d_X509(certificate, &der);
-    std::string pin;
-    if (length > 0)
-        pin = AcceptAllCertificatesSignedWithASpecificKeyPublicKey::PublicKeyHex(
-            std::span<const std::uint8_t>(der, static_cast<size_t>(length)));
-    OPENSSL_free(der);
-    X509_free(certificate);
-    return pin;
-}
 
 class AssetBundleDownloadIntegration : public DownloadSceneFixture {
 protected:
@@ -53,7 +35,7 @@ protected:
         options.contentDir = Packs().string();
         server = std::make_unique<KorvaneServer::Server>(options);
         base = "https://127.0.0.1:" + std::to_string(server->Start());
-        pin = PinOf(certificate.certPath);
+        pin = Korvane::Tests::PinOfCertificateFile(certificate.certPath);
         ASSERT_FALSE(pin.empty());
     }
     void TearDown() override {

@@ -86,6 +86,39 @@ TEST_F(RaceSelectionScreenTest, TheStoredLoginRefreshActsOnTheReplyStatus) {
     }
 }
 
+TEST_F(RaceSelectionScreenTest, AnUnreadableStoredLoginReplyChecksNobodyIn) {
+    const struct {
+        const char* body;
+        const char* message;
+    } replies[] = {
+        {"null", RaceSelectionScreen::LOGIN_UNREADABLE},
+        {"", RaceSelectionScreen::LOGIN_UNREADABLE},
+        {"not json", RaceSelectionScreen::LOGIN_UNREADABLE},
+        {"[]", RaceSelectionScreen::LOGIN_UNREADABLE},
+        {"42", RaceSelectionScreen::LOGIN_UNREADABLE},
+        {"\"ok\"", RaceSelectionScreen::LOGIN_UNREADABLE},
+        {"{\"status\":1", RaceSelectionScreen::LOGIN_UNREADABLE},
+        {R"({"status":1,"message":"No profile","data":null})", "No profile"},
+        {R"({"status":1,"message":"No profile","data":[]})", "No profile"},
+    };
+    for (const auto& [body, message] : replies) {
+        SCOPED_TRACE(body);
+        GameConstants::PlayerName = "Kept";
+        GameConstants::autoLoginSuccess = false;
+        fake.SetReply(AUTO_LOGIN, 200, body);
+        LoadLobby(true);
+        EXPECT_EQ(Message(), message);
+        EXPECT_FALSE(GameConstants::autoLoginSuccess);
+        EXPECT_EQ(GameConstants::AuthKey.Get(), "stored-key");
+        EXPECT_EQ(std::string(GameConstants::PlayerName), "Kept");
+        // The login stays as it was: the next showing of the lobby asks again.
+        EXPECT_TRUE(GameConstants::Login);
+        EXPECT_TRUE(IsCurrent(ScreenName::RaceSelectionScreen));
+        sim.engine().scenes.LoadScene("Empty");
+        sim.Step(2);
+    }
+}
+
 TEST_F(RaceSelectionScreenTest, WithoutAStoredLoginItGoesToTheSignUpAndAsksNothing) {
     LoadLobby(false);
     EXPECT_TRUE(IsCurrent(ScreenName::SignupScreen));
