@@ -10,6 +10,7 @@ KV_LINK_COMPONENT(Module);
 KV_LINK_COMPONENT(NavBar);
 KV_LINK_COMPONENT(ViewController);
 KV_LINK_COMPONENT(InformationPopup);
+KV_LINK_COMPONENT(ToastPopup);
 KV_LINK_COMPONENT(UIButton);
 KV_LINK_COMPONENT(IgnoreUiRaycastWhenInactive);
 KV_LINK_COMPONENT(UiSampleScreen);

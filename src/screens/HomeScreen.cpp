@@ -34,9 +34,7 @@ void HomeScreen::OnCreate() {
     buttons.Bind(settingsButton, [this] {
         CanvasUtility::ShowPopups(this, popupViews, UISystem::PopupName::SettingPopup);
     });
-    buttons.Bind(withdrawalButton, [this] {
-        CanvasUtility::ShowPopups(this, popupViews, UISystem::PopupName::WithdrawMoneyPopup);
-    });
+    buttons.Bind(withdrawalButton, [this] { OnWithdrawalButton(); });
     buttons.Bind(joinRaceButton, [this] { OnJoinRaceButton(); });
     ShowAvatar();
     if (PlayerName) PlayerName->SetText(GameConstants::PlayerName);
@@ -80,6 +78,11 @@ void HomeScreen::OnProfileButton() {
 
 void HomeScreen::OnContinueButton() {
     GoToScreen(ScreenName::RaceSelectionScreen, SELF);
+}
+
+void HomeScreen::OnWithdrawalButton() {
+    if (!CanvasUtility::ShowPopups(this, popupViews, UISystem::PopupName::WithdrawMoneyPopup))
+        ShowMessage(WITHDRAWAL_UNAVAILABLE);
 }
 
 void HomeScreen::OnJoinRaceButton() {

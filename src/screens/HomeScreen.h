@@ -20,9 +20,12 @@ namespace Korvane::UI {
 
 class HomeScreen : public UISystem::Screen {
 public:
-    static constexpr int JOIN_RACE_SCENE_INDEX = 18;  ///< build index the join-race button opens
+    /// Build index the join-race button opens: the car practice race of data/scenes/index.json.
+    static constexpr int JOIN_RACE_SCENE_INDEX = 4;
     static constexpr const char* BIKE_LOCKED_MESSAGE =
         "Play {0} more real money races to unlock the bike mode.";
+    /// Shown by the withdrawal button while the scene has no withdrawal popup.
+    static constexpr const char* WITHDRAWAL_UNAVAILABLE = "Withdrawal is not available yet.";
 
     std::vector<UISystem::PopupView> popupViews;
     std::vector<std::string> avatarSprites;  ///< index = GameConstants::CurrentAvatar
@@ -48,6 +51,7 @@ public:
     void OnBikeButton();
     void OnProfileButton();
     void OnContinueButton();
+    void OnWithdrawalButton();
     void OnJoinRaceButton();
 
     void OnCreate() override;

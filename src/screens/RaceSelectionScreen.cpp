@@ -29,7 +29,6 @@
 #include <fmt/format.h>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 namespace Korvane::UI {
@@ -272,13 +271,8 @@ void RaceSelectionScreen::OnAutoLogin(std::string_view reply) {
             return;
         case ReplyStatus::UPDATE_REQUIRED:
             if (AppUpdatePopup::postponedThisRun) return;
-            if (UISystem::ViewController* controller = UISystem::ViewController::Instance) {
-                try {
-                    controller->ShowPopup(PopupName::AppUpdatePopup);
-                } catch (const std::out_of_range& missing) {
-                    platform::Log::Error("{}", missing.what());
-                }
-            }
+            if (UISystem::ViewController* controller = UISystem::ViewController::Instance)
+                controller->ShowPopup(PopupName::AppUpdatePopup);
             return;
         default:
             break;

@@ -10,7 +10,7 @@ std::string CanvasUtility::NotFound(PopupName popupName) {
     return fmt::format("{} Could not be found in given list", NameOf(popupName));
 }
 
-void CanvasUtility::ShowPopups(Screen* screen, const std::vector<PopupView>& popups,
+bool CanvasUtility::ShowPopups(Screen* screen, const std::vector<PopupView>& popups,
                                PopupName popupName) {
     for (const PopupView& view : popups) {
         if (view.popupName != popupName || !view.popup) continue;
@@ -21,9 +21,10 @@ void CanvasUtility::ShowPopups(Screen* screen, const std::vector<PopupView>& pop
             screen->HideUnncessoryBaseUI(popup);
         }
         popup->Show();
-        return;
+        return true;
     }
     platform::Log::Info("{}", NotFound(popupName));
+    return false;
 }
 
 void CanvasUtility::ShowPopups(Screen* screen, PopupName popupName) {

@@ -15,8 +15,9 @@ class Screen;
 
 class CanvasUtility {
 public:
-    /// Stacks the listed popup over the screen and shows it; a name not in the list is logged.
-    static void ShowPopups(Screen* screen, const std::vector<PopupView>& popups,
+    /// Stacks the listed popup over the screen and shows it; false, logged, for a name not in
+    /// the list.
+    static bool ShowPopups(Screen* screen, const std::vector<PopupView>& popups,
                            PopupName popupName);
     /// Shows the controller's popup of that name over the screen.
     static void ShowPopups(Screen* screen, PopupName popupName);

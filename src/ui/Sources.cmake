@@ -26,6 +26,7 @@ list(APPEND KORVANE_GAME_SOURCES
     ui/CanvasUtility.cpp
     ui/IgnoreUiRaycastWhenInactive.cpp
     ui/InformationPopup.cpp
+    ui/ToastPopup.cpp
     ui/Module.cpp
     ui/NavBar.cpp
     ui/Popup.cpp

@@ -29,6 +29,7 @@ void ViewController::OnStart() {
         if (view.screen) view.screen->Disable();
     for (const PopupView& view : popups)
         if (view.popup) view.popup->Disable();
+    if (toast) toast->Disable();
     ChangeScreen(initScreen);
 }
 
@@ -50,37 +51,70 @@ void ViewController::OnUpdate() {
     }
 }
 
-const ScreenView& ViewController::FindScreen(ScreenName name) const {
+const ScreenView* ViewController::LookUpScreen(ScreenName name) const {
     for (const ScreenView& view : screens)
-        if (view.screenName == name) return view;
+        if (view.screenName == name) return &view;
+    return nullptr;
+}
+
+const PopupView* ViewController::LookUpPopup(PopupName name) const {
+    for (const PopupView& view : popups)
+        if (view.popupName == name) return &view;
+    return nullptr;
+}
+
+const ScreenView& ViewController::FindScreen(ScreenName name) const {
+    if (const ScreenView* view = LookUpScreen(name)) return *view;
     throw std::out_of_range(fmt::format("{}: screen {} is not in the controller's list",
                                         gameObject().name, NameOf(name)));
 }
 
 const PopupView& ViewController::FindPopup(PopupName name) const {
-    for (const PopupView& view : popups)
-        if (view.popupName == name) return view;
+    if (const PopupView* view = LookUpPopup(name)) return *view;
     throw std::out_of_range(fmt::format("{}: popup {} is not in the controller's list",
                                         gameObject().name, NameOf(name)));
 }
 
-void ViewController::ChangeScreen(ScreenName screen) {
+bool ViewController::ChangeScreen(ScreenName screen) {
+    // Looked up before anything is hidden: a missing screen must not leave a blank window.
+    const ScreenView* view = LookUpScreen(screen);
+    if (!view || !view->screen) {
+        platform::Log::Error(
+            "{}: screen {} is not in the controller's list; the current screen "
+            "stays",
+            gameObject().name, NameOf(screen));
+        return false;
+    }
     if (currentView) {
         previousView = currentView;
         currentView->Hide();
     }
-    const ScreenView& view = FindScreen(screen);
-    currentView = view.screen;
-    if (currentView) currentView->Show();
+    currentView = view->screen;
+    currentView->Show();
+    return true;
 }
 
-void ViewController::ShowPopup(PopupName popupName) {
+bool ViewController::ShowPopup(PopupName popupName) {
     platform::Log::Info("ShowPopup {}", NameOf(popupName));
-    if (Popup* found = FindPopup(popupName).popup) found->Show();
+    const PopupView* view = LookUpPopup(popupName);
+    if (!view || !view->popup) {
+        platform::Log::Error("{}: popup {} is not in the controller's list", gameObject().name,
+                             NameOf(popupName));
+        return false;
+    }
+    view->popup->Show();
+    return true;
 }
 
-void ViewController::HidePopup(PopupName popupName) {
-    if (Popup* found = FindPopup(popupName).popup) found->Hide();
+bool ViewController::HidePopup(PopupName popupName) {
+    const PopupView* view = LookUpPopup(popupName);
+    if (!view || !view->popup) {
+        platform::Log::Error("{}: popup {} is not in the controller's list", gameObject().name,
+                             NameOf(popupName));
+        return false;
+    }
+    view->popup->Hide();
+    return true;
 }
 
 void ViewController::ShowInfoPopUp(const std::string& information, std::function<void()> action) {

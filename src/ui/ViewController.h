@@ -52,10 +52,11 @@ public:
     void OnUpdate() override;
     void OnDestroy() override;
 
-    /// Throws std::out_of_range for a screen not in `screens` (the current one is hidden first).
-    void ChangeScreen(ScreenName screen);
-    void ShowPopup(PopupName popupName);
-    void HidePopup(PopupName popupName);
+    /// False for a screen not in `screens`: logged, and the current screen stays shown.
+    bool ChangeScreen(ScreenName screen);
+    /// False, logged, for a popup not in `popups`.
+    bool ShowPopup(PopupName popupName);
+    bool HidePopup(PopupName popupName);
 
     template <typename T>
     T* GetScreen(ScreenName sName) const {
@@ -83,6 +84,10 @@ public:
     std::vector<PopupName> popupNames;
 
 private:
+    /// The first entry with the name, or null.
+    const ScreenView* LookUpScreen(ScreenName name) const;
+    const PopupView* LookUpPopup(PopupName name) const;
+    /// The same, throwing std::out_of_range when there is none.
     const ScreenView& FindScreen(ScreenName name) const;
     const PopupView& FindPopup(PopupName name) const;
 };

@@ -47,13 +47,7 @@ bool ChangeTo(UISystem::ScreenName screen) {
         platform::Log::Error("No view controller to show {}", UISystem::NameOf(screen));
         return false;
     }
-    try {
-        controller->ChangeScreen(screen);
-    } catch (const std::out_of_range& missing) {
-        platform::Log::Error("{}", missing.what());
-        return false;
-    }
-    return true;
+    return controller->ChangeScreen(screen);
 }
 
 bool ServerCallsOn() {

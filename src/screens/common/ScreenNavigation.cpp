@@ -9,7 +9,6 @@
 
 #include <fmt/format.h>
 #include <cmath>
-#include <stdexcept>
 
 namespace Korvane::UI {
 
@@ -19,12 +18,7 @@ bool GoToScreen(UISystem::ScreenName to, std::string_view from) {
         platform::Log::Error("No view controller to show {}", UISystem::NameOf(to));
         return false;
     }
-    try {
-        controller->ChangeScreen(to);
-    } catch (const std::out_of_range& missing) {
-        platform::Log::Error("{}", missing.what());
-        return false;
-    }
+    if (!controller->ChangeScreen(to)) return false;
     if (AnalyticsTracker::Instance)
         AnalyticsTracker::Instance->ScreenVisit(UISystem::NameOf(to), from);
     return true;

@@ -65,12 +65,27 @@ TEST_F(ViewControllerTest, ChangeScreenToTheCurrentScreenShowsItAgainWithoutItsP
     EXPECT_FALSE(driver.IsShown("SettingPopup"));
 }
 
-TEST_F(ViewControllerTest, AnIdentifierMissingFromTheListsIsOutOfRange) {
-    EXPECT_THROW(controller->ChangeScreen(ScreenName::LoginScreen), std::out_of_range);
-    // The current screen was hidden before the lookup failed.
-    EXPECT_FALSE(home->isActive());
-    EXPECT_THROW(controller->ShowPopup(PopupName::BonusPopup), std::out_of_range);
+TEST_F(ViewControllerTest, AChangeToAMissingScreenIsLoggedAndTheCurrentScreenStays) {
+    controller->ChangeScreen(ScreenName::ProfileScreen);
+    auto sink = std::make_shared<platform::CapturingLogSink>();
+    platform::Log::AddSink(sink);
+    EXPECT_FALSE(controller->ChangeScreen(ScreenName::LoginScreen));
+    EXPECT_FALSE(controller->ShowPopup(PopupName::BonusPopup));
+    EXPECT_FALSE(controller->HidePopup(PopupName::BonusPopup));
+    platform::Log::RemoveSink(sink.get());
+    EXPECT_TRUE(sink->Contains("screen LoginScreen is not in the controller's list"));
+    EXPECT_TRUE(sink->Contains("popup BonusPopup is not in the controller's list"));
+    EXPECT_EQ(controller->currentView, profile);
+    EXPECT_EQ(controller->previousView, home);
+    EXPECT_TRUE(profile->isActive());
+    sim.Step();
+    EXPECT_TRUE(driver.IsShown("ProfileScreen"));
+    // A known screen still changes, and the lookups that return an element still refuse.
+    EXPECT_TRUE(controller->ChangeScreen(ScreenName::HomeScreen));
+    EXPECT_EQ(controller->currentView, home);
     EXPECT_THROW(controller->GetPopup<UISystem::Popup>(PopupName::FAQPopup), std::out_of_range);
+    EXPECT_THROW(controller->GetScreen<UISystem::Screen>(ScreenName::LoginScreen),
+                 std::out_of_range);
 }
 
 TEST_F(ViewControllerTest, APopupMissingFromAScreensListIsLoggedAndNothingOpens) {
