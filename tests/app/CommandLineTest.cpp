@@ -24,6 +24,12 @@ struct BadCase {
     std::string why;
 };
 
+// Names the case by its reason: without it the test names hold the case's bytes, heap
+// addresses included, which change from one discovery run to the next.
+void PrintTo(const BadCase& badCase, std::ostream* out) {
+    *out << badCase.why;
+}
+
 class CommandLineErrorTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(CommandLineErrorTest, ABadOptionPrintsTheUsageAndExitsWithTwo) {
