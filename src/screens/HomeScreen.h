@@ -3,7 +3,7 @@
 // for money were played), and the way to the profile, the settings and the withdrawal.
 #include "core/VehicleType.h"
 #include "screens/common/ButtonBindings.h"
-#include "ui/PopupView.h"
+#include "ui/PopupList.h"
 #include "ui/Screen.h"
 
 #include <string>
@@ -18,13 +18,12 @@ class Text;
 
 namespace Korvane::UI {
 
-class HomeScreen : public UISystem::Screen {
+class HomeScreen : public UISystem::Screen, public UISystem::PopupList {
 public:
     static constexpr int JOIN_RACE_SCENE_INDEX = 18;  ///< build index the join-race button opens
     static constexpr const char* BIKE_LOCKED_MESSAGE =
         "Play {0} more real money races to unlock the bike mode.";
 
-    std::vector<UISystem::PopupView> popupViews;
     std::vector<std::string> avatarSprites;  ///< index = GameConstants::CurrentAvatar
     platform::Image* ProfilePicture = nullptr;
     platform::GameObject* bikeLockImage = nullptr;
@@ -58,10 +57,6 @@ public:
     void Enable() override;
     void Disable() override;
     void Back() override;
-
-    /// The layout's parallel lists, zipped into popupViews on creation.
-    std::vector<UISystem::Popup*> popupObjects;
-    std::vector<UISystem::PopupName> popupNames;
 
 private:
     void ChooseVehicle(VehicleType vehicleType);
