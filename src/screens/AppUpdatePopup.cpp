@@ -13,7 +13,6 @@ using UISystem::CanvasUtility;
 
 void AppUpdatePopup::OnCreate() {
     Popup::OnCreate();
-    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(updateButton, [this] { OnUpdateButtonClicked(); });
     buttons.Bind(continueButton, [this] { OnContinueButtonClicked(); });
 }
@@ -57,6 +56,4 @@ void AppUpdatePopup::Disable() {
 
 KV_REGISTER_COMPONENT_AS(Korvane::UI::AppUpdatePopup, AppUpdatePopup, UISystem::BaseUI::Fields(f),
                          f.Field("updateButton", &Korvane::UI::AppUpdatePopup::updateButton),
-                         f.Field("continueButton", &Korvane::UI::AppUpdatePopup::continueButton),
-                         f.Field("popups", &Korvane::UI::AppUpdatePopup::popupObjects),
-                         f.Field("popupNames", &Korvane::UI::AppUpdatePopup::popupNames));
+                         f.Field("continueButton", &Korvane::UI::AppUpdatePopup::continueButton));

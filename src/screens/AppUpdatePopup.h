@@ -5,7 +5,7 @@
 // start of the client does.
 #include "screens/common/ButtonBindings.h"
 #include "ui/Popup.h"
-#include "ui/PopupView.h"
+#include "ui/PopupList.h"
 
 #include <string>
 #include <vector>
@@ -16,11 +16,10 @@ class Button;
 
 namespace Korvane::UI {
 
-class AppUpdatePopup : public UISystem::Popup {
+class AppUpdatePopup : public UISystem::Popup, public UISystem::PopupList {
 public:
     platform::Button* updateButton = nullptr;
     platform::Button* continueButton = nullptr;
-    std::vector<UISystem::PopupView> popupViews;
 
     /// Set by Continue for the rest of the run.
     static inline bool postponedThisRun = false;
@@ -38,10 +37,6 @@ public:
     void Hide() override;
     void Enable() override;
     void Disable() override;
-
-    /// The layout's parallel lists, zipped into popupViews on creation.
-    std::vector<UISystem::Popup*> popupObjects;
-    std::vector<UISystem::PopupName> popupNames;
 
 private:
     ButtonBindings buttons;

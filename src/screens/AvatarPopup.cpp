@@ -37,7 +37,6 @@ T* FindScreen(ScreenName name) {
 
 void AvatarPopup::OnCreate() {
     Popup::OnCreate();
-    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(nextButton, [this] { OnNextButton(); });
     buttons.Bind(previousButton, [this] { OnPreviousButton(); });
     buttons.Bind(selectButton, [this] { OnSelectButton(); });
@@ -111,6 +110,4 @@ KV_REGISTER_COMPONENT_AS(Korvane::UI::AvatarPopup, AvatarPopup, UISystem::BaseUI
                          f.Field("selectButton", &Korvane::UI::AvatarPopup::selectButton),
                          f.Field("withdrawalHistoryButton",
                                  &Korvane::UI::AvatarPopup::withdrawalHistoryButton),
-                         f.Field("continueButton", &Korvane::UI::AvatarPopup::continueButton),
-                         f.Field("popups", &Korvane::UI::AvatarPopup::popupObjects),
-                         f.Field("popupNames", &Korvane::UI::AvatarPopup::popupNames));
+                         f.Field("continueButton", &Korvane::UI::AvatarPopup::continueButton));

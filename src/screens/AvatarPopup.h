@@ -2,7 +2,7 @@
 // Picks the player's avatar among the built-in pictures; the choice stays on the device.
 #include "screens/common/ButtonBindings.h"
 #include "ui/Popup.h"
-#include "ui/PopupView.h"
+#include "ui/PopupList.h"
 
 #include <cstdint>
 #include <string>
@@ -15,10 +15,9 @@ class Image;
 
 namespace Korvane::UI {
 
-class AvatarPopup : public UISystem::Popup {
+class AvatarPopup : public UISystem::Popup, public UISystem::PopupList {
 public:
     platform::Image* avatarImage = nullptr;
-    std::vector<UISystem::PopupView> popupViews;
     std::vector<std::string> avatarSprites;
     int32_t currentAvatarIndex = 0;
 
@@ -42,10 +41,6 @@ public:
     void OnUpdate() override;
     void OnLateUpdate() override;
     void Enable() override;
-
-    /// The layout's parallel lists, zipped into popupViews on creation.
-    std::vector<UISystem::Popup*> popupObjects;
-    std::vector<UISystem::PopupName> popupNames;
 
 private:
     void ShowCurrent();

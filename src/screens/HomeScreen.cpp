@@ -26,7 +26,6 @@ constexpr const char* SELF = "HomeScreen";
 
 void HomeScreen::OnCreate() {
     Screen::OnCreate();
-    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(carButton, [this] { OnCarButton(); });
     buttons.Bind(bikeButton, [this] { OnBikeButton(); });
     buttons.Bind(profileButton, [this] { OnProfileButton(); });
@@ -127,6 +126,4 @@ KV_REGISTER_COMPONENT_AS(Korvane::UI::HomeScreen, HomeScreen, UISystem::BaseUI::
                          f.Field("continueButton", &Korvane::UI::HomeScreen::continueButton),
                          f.Field("settingsButton", &Korvane::UI::HomeScreen::settingsButton),
                          f.Field("withdrawalButton", &Korvane::UI::HomeScreen::withdrawalButton),
-                         f.Field("joinRaceButton", &Korvane::UI::HomeScreen::joinRaceButton),
-                         f.Field("popups", &Korvane::UI::HomeScreen::popupObjects),
-                         f.Field("popupNames", &Korvane::UI::HomeScreen::popupNames));
+                         f.Field("joinRaceButton", &Korvane::UI::HomeScreen::joinRaceButton));

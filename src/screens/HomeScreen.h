@@ -3,7 +3,7 @@
 // for money were played), and the way to the profile, the settings and the withdrawal.
 #include "core/VehicleType.h"
 #include "screens/common/ButtonBindings.h"
-#include "ui/PopupView.h"
+#include "ui/PopupList.h"
 #include "ui/Screen.h"
 
 #include <string>
@@ -18,7 +18,7 @@ class Text;
 
 namespace Korvane::UI {
 
-class HomeScreen : public UISystem::Screen {
+class HomeScreen : public UISystem::Screen, public UISystem::PopupList {
 public:
     /// Build index the join-race button opens: the car practice race of data/scenes/index.json.
     static constexpr int JOIN_RACE_SCENE_INDEX = 4;
@@ -27,7 +27,6 @@ public:
     /// Shown by the withdrawal button while the scene has no withdrawal popup.
     static constexpr const char* WITHDRAWAL_UNAVAILABLE = "Withdrawal is not available yet.";
 
-    std::vector<UISystem::PopupView> popupViews;
     std::vector<std::string> avatarSprites;  ///< index = GameConstants::CurrentAvatar
     platform::Image* ProfilePicture = nullptr;
     platform::GameObject* bikeLockImage = nullptr;
@@ -62,10 +61,6 @@ public:
     void Enable() override;
     void Disable() override;
     void Back() override;
-
-    /// The layout's parallel lists, zipped into popupViews on creation.
-    std::vector<UISystem::Popup*> popupObjects;
-    std::vector<UISystem::PopupName> popupNames;
 
 private:
     void ChooseVehicle(VehicleType vehicleType);

@@ -27,7 +27,6 @@ constexpr const char* SELF = "LoginScreen";
 
 void LoginScreen::OnCreate() {
     Screen::OnCreate();
-    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(loginButton, [this] { OnLoginButton(); });
     buttons.Bind(backButton, [this] { OnBackButton(); });
     buttons.Bind(socialLoginButton, [this] { OnSocialLoginButton(); });
@@ -97,6 +96,5 @@ KV_REGISTER_COMPONENT_AS(Korvane::UI::LoginScreen, LoginScreen, UISystem::BaseUI
                                  &Korvane::UI::LoginScreen::MobileNumberInputField),
                          f.Field("loginButton", &Korvane::UI::LoginScreen::loginButton),
                          f.Field("backButton", &Korvane::UI::LoginScreen::backButton),
-                         f.Field("socialLoginButton", &Korvane::UI::LoginScreen::socialLoginButton),
-                         f.Field("popups", &Korvane::UI::LoginScreen::popupObjects),
-                         f.Field("popupNames", &Korvane::UI::LoginScreen::popupNames));
+                         f.Field("socialLoginButton",
+                                 &Korvane::UI::LoginScreen::socialLoginButton));

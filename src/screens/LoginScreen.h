@@ -2,7 +2,7 @@
 // The returning player's road in: the mobile number the server sends the login code to.
 #include "screens/common/ButtonBindings.h"
 #include "screens/common/ReplyGuard.h"
-#include "ui/PopupView.h"
+#include "ui/PopupList.h"
 #include "ui/Screen.h"
 
 #include <vector>
@@ -14,11 +14,10 @@ class InputField;
 
 namespace Korvane::UI {
 
-class LoginScreen : public UISystem::Screen {
+class LoginScreen : public UISystem::Screen, public UISystem::PopupList {
 public:
     static constexpr const char* ENTER_MOBILE_NUMBER = "Enter Mobile Number";
 
-    std::vector<UISystem::PopupView> popupViews;
     platform::InputField* MobileNumberInputField = nullptr;
     platform::Button* loginButton = nullptr;
     platform::Button* backButton = nullptr;
@@ -34,10 +33,6 @@ public:
     void OnLateUpdate() override;
     void Disable() override;
     void Hide() override;
-
-    /// The layout's parallel lists, zipped into popupViews on creation.
-    std::vector<UISystem::Popup*> popupObjects;
-    std::vector<UISystem::PopupName> popupNames;
 
 private:
     void ClearNumber();

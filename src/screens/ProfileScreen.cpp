@@ -33,7 +33,6 @@ constexpr const char* SELF = "ProfileScreen";
 
 void ProfileScreen::OnCreate() {
     Screen::OnCreate();
-    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(continueButton, [this] { OnContinueButton(); });
     buttons.Bind(emailVerificationButton, [this] { OnEmailVerificationButton(); });
     buttons.Bind(emailCodeButton, [this] { OpenPopup(PopupName::EmailOTPPopup); });
@@ -229,6 +228,4 @@ KV_REGISTER_COMPONENT_AS(
     f.Field("withdrawalHistoryButton", &ProfileScreen::withdrawalHistoryButton),
     f.Field("transactionButton", &ProfileScreen::transactionButton),
     f.Field("gameHistoryButton", &ProfileScreen::gameHistoryButton),
-    f.Field("avatarButton", &ProfileScreen::avatarButton),
-    f.Field("popups", &ProfileScreen::popupObjects),
-    f.Field("popupNames", &ProfileScreen::popupNames));
+    f.Field("avatarButton", &ProfileScreen::avatarButton));

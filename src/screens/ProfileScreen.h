@@ -3,8 +3,8 @@
 // e-mail address verified with a code, an avatar picked and the history popups opened.
 #include "screens/common/ButtonBindings.h"
 #include "screens/common/ReplyGuard.h"
+#include "ui/PopupList.h"
 #include "ui/PopupName.h"
-#include "ui/PopupView.h"
 #include "ui/Screen.h"
 
 #include <string>
@@ -21,12 +21,11 @@ class Text;
 
 namespace Korvane::UI {
 
-class ProfileScreen : public UISystem::Screen {
+class ProfileScreen : public UISystem::Screen, public UISystem::PopupList {
 public:
     static constexpr const char* PROFILE_NOT_RETRIEVED = "User Profile not retrieve";
     static constexpr const char* PROFILE_NOT_UPDATED = "User Profile not updated";
 
-    std::vector<UISystem::PopupView> popupViews;
     std::vector<std::string> avatarSprites;  ///< index = GameConstants::CurrentAvatar
     platform::Image* ProfilePicture = nullptr;
     platform::Text* PlayerName = nullptr;
@@ -66,10 +65,6 @@ public:
     void Enable() override;
     void Disable() override;
     void Back() override;
-
-    /// The layout's parallel lists, zipped into popupViews on creation.
-    std::vector<UISystem::Popup*> popupObjects;
-    std::vector<UISystem::PopupName> popupNames;
 
 private:
     /// Labels and fields from the player state store.

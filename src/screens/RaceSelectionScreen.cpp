@@ -60,7 +60,6 @@ bool RaceSelectionScreen::IsPrivateRaceLocked() {
 
 void RaceSelectionScreen::OnCreate() {
     Screen::OnCreate();
-    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     BindButtons();
     CopyInvitePicture();
 }
@@ -359,6 +358,4 @@ KV_REGISTER_COMPONENT_AS(
     f.Field("bonusButton", &Korvane::UI::RaceSelectionScreen::bonusButton),
     f.Field("settingsButton", &Korvane::UI::RaceSelectionScreen::settingsButton),
     f.Field("carCustomisationButton", &Korvane::UI::RaceSelectionScreen::carCustomisationButton),
-    f.Field("backButton", &Korvane::UI::RaceSelectionScreen::backButton),
-    f.Field("popups", &Korvane::UI::RaceSelectionScreen::popupObjects),
-    f.Field("popupNames", &Korvane::UI::RaceSelectionScreen::popupNames));
+    f.Field("backButton", &Korvane::UI::RaceSelectionScreen::backButton));

@@ -5,8 +5,8 @@
 #include "core/RaceItem.h"
 #include "platform/engine/Task.h"
 #include "screens/common/ButtonBindings.h"
+#include "ui/PopupList.h"
 #include "ui/PopupName.h"
-#include "ui/PopupView.h"
 #include "ui/Screen.h"
 #include "ui/ScreenName.h"
 
@@ -24,7 +24,7 @@ class Text;
 
 namespace Korvane::UI {
 
-class RaceSelectionScreen : public UISystem::Screen {
+class RaceSelectionScreen : public UISystem::Screen, public UISystem::PopupList {
 public:
     static constexpr const char* LOADING_MESSAGE = "Loading...";
     static constexpr const char* NO_INTERNET_TOAST = "No Internet Connection";
@@ -39,7 +39,6 @@ public:
 
     bool IsPlayStoreBuild = true;
     std::string invitePicture;  ///< content file copied to the data folder; empty: none yet
-    std::vector<UISystem::PopupView> popupViews;
     std::vector<std::string> avatarSprites;  ///< index = GameConstants::CurrentAvatar
     platform::Image* ProfilePicture = nullptr;
     platform::Text* PlayerName = nullptr;
@@ -81,10 +80,6 @@ public:
     void Enable() override;
     void Disable() override;
     void Back() override;
-
-    /// The layout's parallel lists, zipped into popupViews on creation.
-    std::vector<UISystem::Popup*> popupObjects;
-    std::vector<UISystem::PopupName> popupNames;
 
 private:
     void BindButtons();

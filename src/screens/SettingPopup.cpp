@@ -18,7 +18,6 @@ using UISystem::PopupName;
 
 void SettingPopup::OnCreate() {
     Popup::OnCreate();
-    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(musicButton, [this] { OnMusicButton(); });
     buttons.Bind(soundButton, [this] { OnSoundButton(); });
     buttons.Bind(vibrationButton, [this] { OnVibrationButton(); });
@@ -103,6 +102,4 @@ KV_REGISTER_COMPONENT_AS(SettingPopup, SettingPopup, UISystem::BaseUI::Fields(f)
                          f.Field("logoutButton", &SettingPopup::logoutButton),
                          f.Field("customerSupportButton", &SettingPopup::customerSupportButton),
                          f.Field("termsButton", &SettingPopup::termsButton),
-                         f.Field("continueButton", &SettingPopup::continueButton),
-                         f.Field("popups", &SettingPopup::popupObjects),
-                         f.Field("popupNames", &SettingPopup::popupNames));
+                         f.Field("continueButton", &SettingPopup::continueButton));

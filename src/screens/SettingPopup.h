@@ -3,7 +3,7 @@
 // support and logout popups.
 #include "screens/common/ButtonBindings.h"
 #include "ui/Popup.h"
-#include "ui/PopupView.h"
+#include "ui/PopupList.h"
 
 #include <string>
 #include <vector>
@@ -16,9 +16,8 @@ class Text;
 
 namespace Korvane::UI {
 
-class SettingPopup : public UISystem::Popup {
+class SettingPopup : public UISystem::Popup, public UISystem::PopupList {
 public:
-    std::vector<UISystem::PopupView> popupViews;
     platform::Image* musicImage = nullptr;
     platform::Image* soundImage = nullptr;
     platform::Image* vibrationImage = nullptr;
@@ -49,10 +48,6 @@ public:
     void OnUpdate() override;
     void OnLateUpdate() override;
     void Enable() override;
-
-    /// The layout's parallel lists, zipped into popupViews on creation.
-    std::vector<UISystem::Popup*> popupObjects;
-    std::vector<UISystem::PopupName> popupNames;
 
 private:
     void ShowSwitches();

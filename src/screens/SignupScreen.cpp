@@ -34,7 +34,6 @@ std::string TextOf(const platform::InputField* field) {
 
 void SignupScreen::OnCreate() {
     Screen::OnCreate();
-    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(continueButton, [this] { OnContinueButton(); });
     buttons.Bind(loginButton, [this] { OnLoginButton(); });
     buttons.Bind(socialLoginButton, [this] { OnSocialLoginButton(); });
@@ -133,6 +132,4 @@ KV_REGISTER_COMPONENT_AS(
     f.Field("toggle", &Korvane::UI::SignupScreen::toggle),
     f.Field("continueButton", &Korvane::UI::SignupScreen::continueButton),
     f.Field("loginButton", &Korvane::UI::SignupScreen::loginButton),
-    f.Field("socialLoginButton", &Korvane::UI::SignupScreen::socialLoginButton),
-    f.Field("popups", &Korvane::UI::SignupScreen::popupObjects),
-    f.Field("popupNames", &Korvane::UI::SignupScreen::popupNames));
+    f.Field("socialLoginButton", &Korvane::UI::SignupScreen::socialLoginButton));

@@ -4,7 +4,7 @@
 #include "platform/engine/Event.h"
 #include "screens/common/ButtonBindings.h"
 #include "screens/common/ReplyGuard.h"
-#include "ui/PopupView.h"
+#include "ui/PopupList.h"
 #include "ui/Screen.h"
 
 #include <optional>
@@ -23,7 +23,7 @@ struct SignUp;
 
 namespace Korvane::UI {
 
-class SignupScreen : public UISystem::Screen {
+class SignupScreen : public UISystem::Screen, public UISystem::PopupList {
 public:
     static constexpr const char* ACCEPT_TERMS = "Please Accept the terms and conditions";
     static constexpr const char* ENTER_FULL_NAME = "Please Enter Full Name";
@@ -32,7 +32,6 @@ public:
     static constexpr const char* ENTER_EMAIL = "Please Enter Email Address";
     static constexpr const char* ENTER_VALID_EMAIL = "Please Enter a valid Email Address";
 
-    std::vector<UISystem::PopupView> popupViews;
     platform::InputField* fullNameInputField = nullptr;
     platform::InputField* playerNameInputField = nullptr;
     platform::InputField* mobileNumberInputField = nullptr;
@@ -57,10 +56,6 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
     void Disable() override;
-
-    /// The layout's parallel lists, zipped into popupViews on creation.
-    std::vector<UISystem::Popup*> popupObjects;
-    std::vector<UISystem::PopupName> popupNames;
 
 private:
     ButtonBindings buttons;

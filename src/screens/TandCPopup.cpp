@@ -12,7 +12,6 @@ namespace Korvane::UI {
 
 void TandCPopup::OnCreate() {
     Popup::OnCreate();
-    popupViews = UISystem::ZipPopupViews(popupObjects, popupNames);
     buttons.Bind(yesButton, [this] { OnYesButton(); });
     buttons.Bind(continueButton, [this] { OnContinueButton(); });
     buttons.Bind(termsButton, [this] { OnTermsButton(); });
@@ -34,6 +33,4 @@ void TandCPopup::OnTermsButton() {
 KV_REGISTER_COMPONENT_AS(Korvane::UI::TandCPopup, TandCPopup, UISystem::BaseUI::Fields(f),
                          f.Field("yesButton", &Korvane::UI::TandCPopup::yesButton),
                          f.Field("continueButton", &Korvane::UI::TandCPopup::continueButton),
-                         f.Field("termsButton", &Korvane::UI::TandCPopup::termsButton),
-                         f.Field("popups", &Korvane::UI::TandCPopup::popupObjects),
-                         f.Field("popupNames", &Korvane::UI::TandCPopup::popupNames));
+                         f.Field("termsButton", &Korvane::UI::TandCPopup::termsButton));

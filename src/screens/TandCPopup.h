@@ -2,7 +2,7 @@
 // Asks the new player to accept the terms; its answer sets the sign-up form's check box.
 #include "screens/common/ButtonBindings.h"
 #include "ui/Popup.h"
-#include "ui/PopupView.h"
+#include "ui/PopupList.h"
 
 #include <vector>
 
@@ -12,9 +12,8 @@ class Button;
 
 namespace Korvane::UI {
 
-class TandCPopup : public UISystem::Popup {
+class TandCPopup : public UISystem::Popup, public UISystem::PopupList {
 public:
-    std::vector<UISystem::PopupView> popupViews;  ///< holds the full terms popup
     platform::Button* yesButton = nullptr;
     platform::Button* continueButton = nullptr;  ///< declines
     platform::Button* termsButton = nullptr;
@@ -26,10 +25,6 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override { buttons.Clear(); }
-
-    /// The layout's parallel lists, zipped into popupViews on creation.
-    std::vector<UISystem::Popup*> popupObjects;
-    std::vector<UISystem::PopupName> popupNames;
 
 private:
     void Answer(bool accepted);

@@ -17,6 +17,7 @@ void BaseUI::OnCreate() {
     canvasGroup = content ? content->GetComponent<platform::CanvasGroup>() : nullptr;
     uiAnimator = GetComponent<UIAnimator>();
     uiAnimation = GetComponent<UIAnimation>();
+    if (auto* list = dynamic_cast<PopupList*>(this)) list->PairPopupViews();
 }
 
 void BaseUI::Disable() {

@@ -5,6 +5,9 @@
 #include "platform/engine/Component.h"
 #include "platform/prefabs/FieldTable.h"
 #include "platform/widgets/ScreenOrientation.h"
+#include "ui/PopupList.h"
+
+#include <type_traits>
 
 namespace platform {
 class Canvas;
@@ -30,7 +33,8 @@ public:
     /// True between show and hide; only the element writes it.
     bool isActive() const { return active; }
 
-    /// Binds content, canvas, canvasGroup, uiAnimator and uiAnimation from its own object.
+    /// Binds content, canvas, canvasGroup, uiAnimator and uiAnimation from its own object;
+    /// an element that lists popups pairs its lists.
     void OnCreate() override;
 
     virtual void Disable();
@@ -47,10 +51,13 @@ public:
     /// Applies screenOrientation to the device.
     void ChangeScreen();
 
+    /// The fields every element has, and the popup lists of one that lists popups.
     template <typename T>
     static void Fields(platform::FieldTable<T>& f) {
         f.Field("screenOrientation", &BaseUI::screenOrientation)
             .Field("maxVisibleLayer", &BaseUI::maxVisibleLayer);
+        if constexpr (std::is_base_of_v<PopupList, T>)
+            f.Field("popups", &PopupList::popupObjects).Field("popupNames", &PopupList::popupNames);
     }
 
 protected:

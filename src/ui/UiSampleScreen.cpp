@@ -13,7 +13,6 @@ using UISystem::ViewController;
 
 void UiSampleScreen::OnCreate() {
     Screen::OnCreate();
-    popupViews = ZipPopupViews(popupObjects, popupNames);
     Bind(nextButton, [this] { ViewController::Instance->ChangeScreen(nextScreen); });
     Bind(popupButton, [this] { CanvasUtility::ShowPopups(this, popupViews, popupToOpen); });
     Bind(messageButton, [this] { ShowInfoPopUp(message); });
@@ -64,6 +63,4 @@ KV_REGISTER_COMPONENT_AS(Korvane::UI::UiSampleScreen, UiSampleScreen, UISystem::
                          f.Field("message", &Korvane::UI::UiSampleScreen::message),
                          f.Field("nextButton", &Korvane::UI::UiSampleScreen::nextButton),
                          f.Field("popupButton", &Korvane::UI::UiSampleScreen::popupButton),
-                         f.Field("messageButton", &Korvane::UI::UiSampleScreen::messageButton),
-                         f.Field("popups", &Korvane::UI::UiSampleScreen::popupObjects),
-                         f.Field("popupNames", &Korvane::UI::UiSampleScreen::popupNames));
+                         f.Field("messageButton", &Korvane::UI::UiSampleScreen::messageButton));

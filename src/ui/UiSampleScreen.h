@@ -4,7 +4,7 @@
 // It shows the shape every concrete screen takes: widgets bound from its layout, its popups
 // disabled whenever its own state changes.
 #include "platform/engine/Event.h"
-#include "ui/PopupView.h"
+#include "ui/PopupList.h"
 #include "ui/Screen.h"
 #include "ui/ScreenName.h"
 
@@ -18,7 +18,7 @@ class Button;
 
 namespace Korvane::UI {
 
-class UiSampleScreen : public UISystem::Screen {
+class UiSampleScreen : public UISystem::Screen, public UISystem::PopupList {
 public:
     UISystem::ScreenName nextScreen = UISystem::ScreenName::None;
     UISystem::ScreenName backScreen = UISystem::ScreenName::None;  ///< None: back does nothing
@@ -27,7 +27,6 @@ public:
     platform::Button* nextButton = nullptr;
     platform::Button* popupButton = nullptr;
     platform::Button* messageButton = nullptr;
-    std::vector<UISystem::PopupView> popupViews;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -38,10 +37,6 @@ public:
     void Back() override;
 
     void ShowInfoPopUp(const std::string& information);
-
-    /// The layout's parallel lists, zipped into popupViews on creation.
-    std::vector<UISystem::Popup*> popupObjects;
-    std::vector<UISystem::PopupName> popupNames;
 
 private:
     struct Binding {
