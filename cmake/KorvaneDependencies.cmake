@@ -15,6 +15,10 @@ endif()
 if(NOT TARGET PkgConfig::UUID)
     pkg_check_modules(UUID REQUIRED IMPORTED_TARGET GLOBAL uuid)
 endif()
+# The secure store's key in the desktop keyring (the Secret Service over D-Bus).
+if(NOT TARGET PkgConfig::LIBSECRET)
+    pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET GLOBAL libsecret-1)
+endif()
 # Bullet through CMake's own module (its CONFIG file gives a relative include path). Wrapped in
 # an imported target so the exported package names it instead of absolute library paths; its
 # headers come in as system includes, so Bullet's warnings never trip -Werror.

@@ -1,19 +1,12 @@
 #include "platform/store/EncryptedSecureStore.h"
 
 #include "platform/engine/Log.h"
-#include "platform/store/StoreFiles.h"
+#include "platform/store/SecureStoreKey.h"
 
-#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstring>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -111,112 +104,19 @@ std::optional<std::string> Unseal(const Key& key, std::string_view name, Sealed 
     return plain;
 }
 
-enum class KeyState { Loaded, Missing, Damaged, Failed };
-
-KeyState LoadKey(const fs::path& file, Key& key, std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        if (errno == ENOENT) return KeyState::Missing;
-        return errno == ELOOP || errno == EACCES ? KeyState::Damaged : KeyState::Failed;
-    }
-    struct stat st {};
-    KeyState state = KeyState::Damaged;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-    } else if (st.st_size != static_cast<off_t>(key.size())) {
-        error = "it holds " + std::to_string(st.st_size) + " bytes";
-    } else if (::read(fd, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
-        error = std::strerror(errno);
-    } else {
-        if ((st.st_mode & 0777) != 0600) ::fchmod(fd, 0600);
-        state = KeyState::Loaded;
-    }
-    ::close(fd);
-    return state;
-}
-
-bool HasContent(const fs::path& db) {
-    for (const char* suffix : {"", "-wal"}) {
-        struct stat st {};
-        const std::string path = db.string() + suffix;
-        if (::lstat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > 0))
-            return true;
-    }
-    return false;
-}
-
-/// A new random key, written whole or not at all. When another process wrote one first, that
-/// one is used.
-bool CreateKey(const fs::path& file, Key& key, std::string& error) {
-    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) {
-        error = "no random bytes";
-        return false;
-    }
-    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size());
-    if (storefiles::WriteNewFileAtomically(file, bytes, error)) return true;
-    std::string again;
-    return LoadKey(file, key, again) == KeyState::Loaded;
-}
-
-/// Finds the key, making a new one when there is none. Values that the key cannot open any more
-/// are moved aside; `note` then says so, for the one log line.
-bool ResolveKey(const fs::path& folder, Key& key, std::string& note) {
-    const fs::path keyFile = folder / EncryptedSecureStore::KEY_FILE_NAME;
-    const fs::path dbFile = folder / EncryptedSecureStore::FILE_NAME;
-    std::string error;
-    const KeyState state = LoadKey(keyFile, key, error);
-    if (state == KeyState::Loaded) return true;
-    if (state == KeyState::Failed) {
-        Log::Error("secure store: cannot read {}: {}", keyFile.string(), error);
-        return false;
-    }
-    std::optional<fs::path> keyAside;
-    if (state == KeyState::Damaged) {
-        keyAside = storefiles::MoveAside(keyFile, error);
-        if (!keyAside) {
-            Log::Error("secure store: {} is damaged and cannot be moved aside: {}",
-                       keyFile.string(), error);
-            return false;
-        }
-        note = keyFile.string() + " was damaged (" + error + "); kept as " +
-               keyAside->filename().string();
-    }
-    if (HasContent(dbFile)) {
-        const auto dbAside = storefiles::MoveAside(dbFile, error);
-        if (!dbAside) {
-            Log::Error("secure store: the values in {} have no key and cannot be moved aside: {}",
-                       dbFile.string(), error);
-            return false;
-        }
-        note += keyAside ? ", with the values it sealed as " + dbAside->filename().string()
-                         : keyFile.string() + " was missing; the values it sealed are kept as " +
-                               dbAside->filename().string();
-    }
-    if (!note.empty()) note += "; started empty";
-    if (!CreateKey(keyFile, key, error)) {
-        Log::Error("secure store: cannot create {}: {}", keyFile.string(), error);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-std::shared_ptr<EncryptedSecureStore> EncryptedSecureStore::Open(const fs::path& folder) {
-    Key key{};
-    std::string note;
-    if (!ResolveKey(folder, key, note)) {
-        OPENSSL_cleanse(key.data(), key.size());
-        return nullptr;
-    }
-    if (!note.empty()) Log::Error("secure store: {}", note);
+std::shared_ptr<EncryptedSecureStore> EncryptedSecureStore::Open(const fs::path& folder,
+                                                                 Keyring* keyring) {
+    SecureStoreKey::Found found;
+    if (!SecureStoreKey::Resolve(folder, folder / FILE_NAME, keyring, found)) return nullptr;
+    const Key& key = found.key;
     // Secrets are written rarely (a login): each write may wait for the disk.
     std::unique_ptr<SqliteDatabase> db =
         SqliteDatabase::Open(folder / FILE_NAME, SCHEMA, Durability::PowerLoss);
     std::shared_ptr<EncryptedSecureStore> store;
     if (db) store.reset(new EncryptedSecureStore(std::move(db), key));
-    OPENSSL_cleanse(key.data(), key.size());
+    if (store) store->source = std::move(found.source);
     if (store && (!store->select || !store->upsert || !store->remove)) {
         Log::Error("secure store: cannot prepare its statements: {}", store->db->LastError());
         return nullptr;
