@@ -1,6 +1,6 @@
 #pragma once
 // Test helper: the room service of rooms/ as a child process on a free loopback port
-// (`node rooms/server.mjs --port 0`), found from this file's place in the source tree. Stopped by
+// (`node rooms/server.mjs --port 0`) of the source tree the tests were built from. Stopped by
 // its pid when destroyed.
 #include "ChildProcess.h"
 
@@ -15,12 +15,7 @@ namespace platform::test {
 class RoomServiceProcess {
 public:
     static std::filesystem::path RoomsDir() {
-        return std::filesystem::path(__FILE__)
-                   .parent_path()
-                   .parent_path()
-                   .parent_path()
-                   .parent_path() /
-               "rooms";
+        return std::filesystem::path(KORVANE_SOURCE_TREE) / "rooms";
     }
 
     /// On `port` (0: a free one). Empty when node or the service's packages are missing, or it

@@ -36,7 +36,8 @@ TEST(RoomsMixedIntegration, AColyseusJsClientAndTheCppClientSeeEachOthersPropert
     if (!service)
         GTEST_SKIP() << "the room service did not start (it needs node and npm ci in rooms/)";
     const std::string version = "mixed-" + std::to_string(::getpid());
-    const auto script = std::filesystem::path(__FILE__).parent_path() / "js-peer.mjs";
+    const auto script =
+        std::filesystem::path(KORVANE_SOURCE_TREE) / "tests/platform/rooms/js-peer.mjs";
     auto peer =
         ChildProcess::Spawn({"node", script.string(), std::to_string(service->Port()), version});
     ASSERT_TRUE(peer);
