@@ -46,6 +46,16 @@ std::string PhoneField(const ApiRequest& form) {
     return phone;
 }
 
+std::string FullNameField(const ApiRequest& form) {
+    // The client's field holds 60 characters, and a letter of another script takes up to four
+    // bytes: the limit counts characters.
+    constexpr std::size_t MAX_CHARACTERS = 60;
+    std::string fullname = form.Text("fullname", MAX_CHARACTERS * 4);
+    if (Validation::CharacterCount(fullname) > MAX_CHARACTERS)
+        throw InputError("fullname is too long");
+    return fullname;
+}
+
 std::optional<std::int64_t> UserByPhone(Transaction& tx, const std::string& phone) {
     Statement& find = tx.Db().Prepare("SELECT id FROM users WHERE phone = ?1");
     find.Bind(phone);
@@ -143,7 +153,7 @@ void AccountService::StoreDevice(Transaction& tx, std::int64_t userId, const Api
 }
 
 ApiReply AccountService::SignUp(const ApiRequest& form) {
-    const std::string fullname = form.Text("fullname", 60);
+    const std::string fullname = FullNameField(form);
     const std::string playerName = form.Text("player_name", 60);
     const std::string email = form.Text("email", 120);
     const std::string phone = PhoneField(form);
@@ -270,7 +280,7 @@ ApiReply AccountService::GetProfile(const ApiRequest&, const Caller& caller) {
 }
 
 ApiReply AccountService::UpdateProfile(const ApiRequest& form, const Caller& caller) {
-    const std::string fullname = form.Text("fullname", 60);
+    const std::string fullname = FullNameField(form);
     Transaction tx(ctx.db);
     tx.Db()
         .Prepare("UPDATE users SET fullname = ?2 WHERE id = ?1")

@@ -11,6 +11,8 @@ namespace KorvaneServer {
 namespace Validation {
 
 bool IsValidUtf8(std::string_view text);
+/// Characters (code points) of valid UTF-8 text.
+std::size_t CharacterCount(std::string_view text);
 /// An Indian mobile number: ten digits, the first 6 to 9.
 bool IsPhone(std::string_view text);
 /// The client's sign-up rule, so both sides accept the same addresses: dot-separated labels of

@@ -43,4 +43,9 @@ void PersistedSecret::Set(std::string_view value) const {
     if (HasPlainValue(key)) platform::SettingsStore::Current().DeleteKey(key);
 }
 
+void PersistedSecret::Delete() const {
+    platform::SecureStore::Current().Delete(key);
+    if (HasPlainValue(key)) platform::SettingsStore::Current().DeleteKey(key);
+}
+
 }  // namespace Korvane

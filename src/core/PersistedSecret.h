@@ -17,6 +17,8 @@ public:
     /// into the secure store first.
     std::string Get() const;
     void Set(std::string_view value) const;
+    /// Removes the value from the secure store and any plain value an older build left.
+    void Delete() const;
 
     operator std::string() const { return Get(); }
     PersistedSecret& operator=(std::string_view value) {

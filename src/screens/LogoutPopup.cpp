@@ -17,8 +17,10 @@ void LogoutPopup::OnCreate() {
 
 void LogoutPopup::OnYesButton() {
     ShowLoading();
+    // The request has its form, key included, before the key leaves the device.
     if (ServerCallsOn()) APIManager::Instance->LogOutExistingUser();
     GameConstants::Login = false;
+    GameConstants::AuthKey.Delete();
     Hide();
     HideLoading();
     GoToScreen(UISystem::ScreenName::SignupScreen, "LogoutPopup");

@@ -14,7 +14,8 @@ public:
     platform::Button* yesButton = nullptr;
     platform::Button* continueButton = nullptr;  ///< closes the popup, nothing else
 
-    /// Tells the server without waiting for it, clears the login flag and goes to sign-up.
+    /// Tells the server without waiting for it, clears the login flag, deletes the login key
+    /// and goes to sign-up.
     void OnYesButton();
 
     void OnCreate() override;

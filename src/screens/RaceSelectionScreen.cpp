@@ -261,7 +261,9 @@ void RaceSelectionScreen::OnAutoLogin(std::string_view reply) {
     // The refusals carry no profile, so they are acted on before the data is looked at.
     switch (parsed->Status) {
         case ReplyStatus::LOGIN_EXPIRED:
+            // The server no longer takes the key; the device keeps none it cannot use.
             GameConstants::Login = false;
+            GameConstants::AuthKey.Delete();
             GoToScreen(ScreenName::SignupScreen, SELF);
             ShowMessage(parsed->Message);
             return;

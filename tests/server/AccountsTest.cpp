@@ -134,5 +134,25 @@ TEST_F(ServerAccounts, OldAppVersionGetsStatusEleven) {
     EXPECT_EQ(Api().After("auto_login", forged, {{"app_version", "0.2.0"}}).Status(), 3);
 }
 
+TEST_F(ServerAccounts, AFullNameIsLimitedInCharactersNotBytes) {
+    std::string name;
+    for (int i = 0; i < 60; ++i)
+        name += "\xE0\xA4\x95";  // a Devanagari letter, three bytes
+    auto signUp = [&](const std::string& fullname) {
+        return Api().Before("signup", {{"fullname", fullname},
+                                       {"player_name", "kavya"},
+                                       {"email", "kavya@example.com"},
+                                       {"phone", "9876543210"}});
+    };
+    EXPECT_EQ(signUp(name + "\xE0\xA4\x95").Status(), 0);
+    ASSERT_EQ(signUp(name).Status(), 1);
+    const ApiClient::Reply verified = Api().Before(
+        "verify_otp", {{"phone", "9876543210"}, {"otp", Api().OutboxCode("9876543210")}});
+    EXPECT_EQ(verified.Data().value("fullname", ""), name);
+    const std::string key = verified.Data().value("auth_key", "");
+    EXPECT_EQ(Api().After("update_profile", key, {{"fullname", name}}).Status(), 1);
+    EXPECT_EQ(Api().After("update_profile", key, {{"fullname", name + "a"}}).Status(), 0);
+}
+
 }  // namespace
 }  // namespace KorvaneServer::Testing

@@ -26,8 +26,6 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 constexpr const char* PHONE = "9123400001";
-/// The certificate fingerprint the development server accepts as the genuine app.
-constexpr const char* DEV_HASH_KEY = "5A:3C:91:0E:7B:44:D2:18:6F:A0:C5:29:E3:B7:40:8D:11:F6:9C:2B";
 
 using ServerContractAccountIntegration = ServerContract;
 
@@ -102,6 +100,26 @@ TEST_F(ServerContractAccountIntegration, AutoLoginAndProfileCarryTheStoredPlayer
         Call([](APIManager& m, auto s, auto f) { m.UpdateProfile(s, f); }));
     EXPECT_EQ(updated.Data->Fullname, "Meera Iyer");
     EXPECT_EQ(updated.Data->UserId, id);
+}
+
+// The full-name fields hold 60 characters of any script; the server takes that many.
+TEST_F(ServerContractAccountIntegration, AFullNameAsLongAsTheFieldHoldsIsTaken) {
+    std::string name;
+    for (int i = 0; i < 60; ++i)
+        name += "\xE0\xA4\x95";  // a Devanagari letter, three bytes
+    GameConstants::UserMobileNumber = PHONE;
+    Read<SignUpDataParser>(Call([&](APIManager& m, auto s, auto f) {
+        m.SignUp({name, "kavya", PHONE, "k@bc.in", ""}, s, f);
+    }));
+    const std::string code = ServerContract::Server().OutboxCode(PHONE);
+    const auto verified = Read<VerifyOtpDataParser>(
+        Call([&](APIManager& m, auto s, auto f) { m.VerifyOTP(code, s, f); }));
+    EXPECT_EQ(verified.Data->Fullname, name);
+    GameConstants::AuthKey = verified.Data->AuthKey;
+    GameConstants::UserFullName = name;
+    const auto updated = Read<UpdateProfileDataParser>(
+        Call([](APIManager& m, auto s, auto f) { m.UpdateProfile(s, f); }));
+    EXPECT_EQ(updated.Data->Fullname, name);
 }
 
 TEST_F(ServerContractAccountIntegration, TheEmailCodeVerifiesTheAddressTheAutoLoginReports) {

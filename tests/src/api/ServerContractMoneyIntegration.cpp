@@ -2,6 +2,7 @@
 // against the real server, on the road a paying player takes: money added through the gateway,
 // a public race won against a referred opponent, winnings withdrawn. Each step's state comes
 // from the steps before it; each reply is decoded by the client's own record.
+#include "api/records/AppConfigurationDataParser.h"
 #include "api/records/BetAmountSelectionDataParser.h"
 #include "api/records/BettingAmounts.h"
 #include "api/records/BonusDataParser.h"
@@ -170,6 +171,48 @@ TEST_F(ServerContractMoneyIntegration, AddedMoneyLandsInTheBalanceAndTheWalletHi
     EXPECT_EQ(history.Data->Page, 1);
     EXPECT_EQ(history.Data->TotalRecords, 1);
     EXPECT_EQ(history.Data->IsHaveMoreRecords, "N");
+}
+
+// The add-money screen lets through whole rupees from 10 to 10000; the server takes exactly these.
+TEST_F(ServerContractMoneyIntegration, TheServerTakesTheAmountsTheAddMoneyScreenLetsThrough) {
+    const struct {
+        const char* amount;
+        bool taken;
+    } cases[] = {{"9", false},     {"10", true},     {"10000", true},
+                 {"10001", false}, {"10.50", false}, {"0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        const auto reply =
+            Call([&](APIManager& m, auto s, auto f) { m.CreatePaymentToken(c.amount, s, f); });
+        ASSERT_TRUE(reply);
+        const auto token = ReadRecord<CreateTokenResponse>(*reply);
+        ASSERT_TRUE(token) << *reply;
+        EXPECT_EQ(token->Status == 1, c.taken) << *reply;
+        if (!c.taken) {
+            EXPECT_THAT(token->Message, Not(IsEmpty()));
+        }
+    }
+}
+
+// The withdrawal popup shows the configured minimum; the server refuses below it, not at it.
+TEST_F(ServerContractMoneyIntegration, TheMinimumWithdrawalShownIsTheOneTheServerApplies) {
+    platform::BuildSettings::Set("certificateFingerprint", DEV_HASH_KEY);
+    const int minimum = Read<AppConfigurationDataParser>(Call([](APIManager& m, auto s, auto f) {
+                            m.GetAppConfiguration(s, f);
+                        })).Data->MinmumWithdrawalableAmount;
+    ASSERT_EQ(minimum, 20);
+    AddMoney("100");
+    WinARace();
+    auto withdraw = [&](int rupees) {
+        const std::string amount = std::to_string(rupees);
+        const auto reply = Call([&](APIManager& m, auto s, auto f) {
+            m.WithdrawRequest(WithdrawRequestType::UPI, amount, "asha.r@okaxis", "", "", s, f);
+        });
+        return reply ? ReadRecord<SignUpDataParser>(*reply).value_or(SignUpDataParser{}).Status
+                     : -1;
+    };
+    EXPECT_EQ(withdraw(minimum - 1), 0);
+    EXPECT_EQ(withdraw(minimum), 1);
 }
 
 TEST_F(ServerContractMoneyIntegration, TheEntryListGivesBothPickersTheAmountsOfTheClass) {

@@ -65,6 +65,15 @@ TEST_F(AuthKeyTest, AssigningRemovesASupersededPlainValue) {
     EXPECT_EQ(GameConstants::AuthKey, KEY);
 }
 
+TEST_F(AuthKeyTest, DeletingLeavesNoValueInEitherStore) {
+    GameConstants::AuthKey = KEY;
+    settings->SetString("AUTHKEY", OLDER_KEY);
+    GameConstants::AuthKey.Delete();
+    EXPECT_EQ(secure->Get("AUTHKEY"), std::nullopt);
+    EXPECT_FALSE(settings->HasKey("AUTHKEY"));
+    EXPECT_EQ(GameConstants::AuthKey, "");
+}
+
 TEST_F(AuthKeyTest, AStoreThatRefusesNeitherLosesTheLegacyValueNorWritesPlainText) {
     platform::SecureStore::SetCurrent(std::make_shared<RefusingSecureStore>());
     settings->SetString("AUTHKEY", OLDER_KEY);

@@ -101,7 +101,7 @@ TEST_F(InformationPopupsTest, SettingsContinueAndTheBackKeyGoToTheLobby) {
     }
 }
 
-TEST_F(InformationPopupsTest, LogoutClearsOnlyTheLoginFlagAndGoesToSignUpEvenOffline) {
+TEST_F(InformationPopupsTest, LogoutClearsTheLoginFlagAndKeyAndGoesToSignUpEvenOffline) {
     fake.SetReply("/afterauth/logout", 500, "");
     OpenFromSettings("Logout");
     ASSERT_TRUE(driver.IsShown("LogoutPopup"));
@@ -116,7 +116,9 @@ TEST_F(InformationPopupsTest, LogoutClearsOnlyTheLoginFlagAndGoesToSignUpEvenOff
     EXPECT_EQ(sent[0].Field("auth_key"), "key-1");
     EXPECT_TRUE(IsCurrent(ScreenName::SignupScreen));
     EXPECT_EQ(GameConstants::UserFullName.Get(), "Fast Rider");
-    EXPECT_EQ(GameConstants::AuthKey.Get(), "key-1");
+    // The request went with the key; the device keeps none.
+    EXPECT_EQ(GameConstants::AuthKey.Get(), "");
+    EXPECT_EQ(platform::SecureStore::Current().Get(GameConstants::AuthKey.Key()), std::nullopt);
 }
 
 TEST_F(InformationPopupsTest, LogoutNoOnlyClosesThePopup) {

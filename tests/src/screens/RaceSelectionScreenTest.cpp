@@ -72,6 +72,9 @@ TEST_F(RaceSelectionScreenTest, TheStoredLoginRefreshActsOnTheReplyStatus) {
         auto* update = Controller().GetPopup<AppUpdatePopup>(PopupName::AppUpdatePopup);
         EXPECT_EQ(update->isActive(), c.updatePrompt);
         EXPECT_EQ(GameConstants::autoLoginSuccess, c.status == 1);
+        // Refused, the key is gone; only shown a message, it stays.
+        const std::string key = c.status == 3 ? "" : c.status == 1 ? "fresh-key" : "stored-key";
+        EXPECT_EQ(GameConstants::AuthKey.Get(), key);
         if (c.status == 1) {
             EXPECT_EQ(std::string(GameConstants::PlayerName), "Ravi");
             EXPECT_EQ(std::string(GameConstants::UserId), "42");

@@ -139,6 +139,16 @@ TEST_F(SignupScreenTest, ARejectedOrFailedSignUpShowsTheServerTextAndNoPopup) {
     }
 }
 
+// The server takes ten digits and nothing longer, so the fields hold no more.
+TEST_F(SignupScreenTest, TheMobileNumberFieldsHoldTenCharacters) {
+    ASSERT_TRUE(driver.Type("SignupScreen/Content/MobileNumber", "98765432101234").Ok());
+    EXPECT_EQ(driver.ReadText("SignupScreen/Content/MobileNumber").Value(), "9876543210");
+    Controller().ChangeScreen(ScreenName::LoginScreen);
+    Settle();
+    ASSERT_TRUE(driver.Type("LoginScreen/Content/MobileNumber", "98765432101234").Ok());
+    EXPECT_EQ(driver.ReadText("LoginScreen/Content/MobileNumber").Value(), "9876543210");
+}
+
 TEST_F(SignupScreenTest, WithServerCallsOffContinueDoesNothing) {
     APIManager::useAPI = false;
     Fill({.terms = false});
