@@ -102,11 +102,17 @@ TEST_F(WorldLabelTest, ADrawnLabelSitsWhereTheCameraSeesItsPointForOneFrame) {
     EXPECT_EQ(text->color, Color::Red());
     sim.Step();
     EXPECT_FALSE(GameObject::Exists(first)) << "each frame draws its own";
+    sim.Step(5);
+    GameObject* overlay = GameObject::Find("DebugLabels");
+    ASSERT_NE(overlay, nullptr);
     ASSERT_NE(drawer->last, nullptr);
     GameObject* second = &drawer->last->gameObject();
+    EXPECT_EQ(&second->transform().parent()->gameObject(), overlay) << "one overlay for all";
+    EXPECT_EQ(overlay->transform().childCount(), 1u) << "this frame's label only";
     drawer->drawing = false;
     sim.Step();
     EXPECT_FALSE(GameObject::Exists(second)) << "gone once no longer drawn";
+    EXPECT_EQ(overlay->transform().childCount(), 0u);
 }
 
 TEST_F(WorldLabelTest, ALabelFollowsItsPointAndHidesBehindThePerspectiveCamera) {
