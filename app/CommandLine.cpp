@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "core/ActionFramework/SetDebugStatus.h"
 #include "platform/engine/BuildSettings.h"
 #include "platform/engine/DataFolder.h"
 
@@ -150,6 +151,9 @@ void ApplyBuildSettingOptions(const CommandLine& options) {
     if (!options.pinnedKeys.empty())
         platform::BuildSettings::Set("pinnedPublicKeys", nlohmann::json(options.pinnedKeys));
     if (!options.rooms.empty()) platform::BuildSettings::Set("roomServiceAddress", options.rooms);
+    // The scene's debug switch must not turn back on what the command line turned off.
+    if (options.logLevel == "error")
+        platform::BuildSettings::Set(Korvane::SetDebugStatus::BUILD_SETTING, false);
 }
 
 std::filesystem::path ScreenshotPath(const CommandLine& options, const std::string& name) {

@@ -46,7 +46,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
 
 /// Puts the address options into the build settings (after they are loaded): --server sets
 /// both the production and the staging base address, --pinned-key the pinned keys,
-/// --rooms the room service.
+/// --rooms the room service, --log-level error the debug log switch.
 void ApplyBuildSettingOptions(const CommandLine& options);
 
 /// Where a screenshot of that name goes: as given when absolute, else in --screenshot-dir (or

@@ -1,11 +1,13 @@
 #include "platform/render/Camera.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Quaternion.h"
 #include "platform/engine/Transform.h"
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/render/CubeRenderTarget.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -42,6 +44,27 @@ void Camera::RenderToCubemap(CubeRenderTarget& target) {
         requests.push_back(&target);
 }
 
+Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenPixels) const {
+    // In the camera's frame: +x right, +y up, +z forward.
+    const Vector3 local = transform().rotation().Inverse() * (world - transform().position());
+    const float aspect = screenPixels.y > 0 ? screenPixels.x / screenPixels.y : 1.0f;
+    float ndcX = 0, ndcY = 0;
+    if (orthographic) {
+        const float half = orthographicSize > 0 ? orthographicSize : 1.0f;
+        ndcX = local.x / (half * aspect);
+        ndcY = local.y / half;
+    } else if (local.z != 0) {
+        const float f = 1.0f / std::tan(fieldOfView * Quaternion::DEG_TO_RAD * 0.5f);
+        ndcX = f / aspect * local.x / local.z;
+        ndcY = f * local.y / local.z;
+    }
+    return {(ndcX + 1) * 0.5f * screenPixels.x, (ndcY + 1) * 0.5f * screenPixels.y, local.z};
+}
+
+float Camera::OrthographicWidth(Vector2 screenPixels) const {
+    return screenPixels.y > 0 ? OrthographicHeight() * screenPixels.x / screenPixels.y : 0.0f;
+}
+
 void Camera::OnEnable() {
     Enabled().push_back(this);
 }
@@ -58,4 +81,6 @@ KV_REGISTER_COMPONENT_AS(platform::Camera, Camera,
                          f.Field("nearClipPlane", &platform::Camera::nearClipPlane),
                          f.Field("farClipPlane", &platform::Camera::farClipPlane),
                          f.Field("depth", &platform::Camera::depth),
-                         f.Field("clearToSky", &platform::Camera::clearToSky));
+                         f.Field("clearToSky", &platform::Camera::clearToSky),
+                         f.Field("orthographic", &platform::Camera::orthographic),
+                         f.Field("orthographicSize", &platform::Camera::orthographicSize));

@@ -1,8 +1,10 @@
 #pragma once
-// A perspective view from its object: the renderer draws the scene once per enabled camera, in
-// order of depth. Main() is the one the player looks through.
+// A perspective (or orthographic) view from its object: the renderer draws the scene once per
+// enabled camera, in order of depth. Main() is the one the player looks through.
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
 
 #include <vector>
 
@@ -17,6 +19,15 @@ public:
     float farClipPlane = 1000;   ///< metres
     float depth = 0;             ///< lower draws first
     bool clearToSky = true;      ///< false: keeps what earlier cameras drew (overlays)
+    bool orthographic = false;   ///< parallel projection: fieldOfView is not used
+    float orthographicSize = 5;  ///< metres, half the view's height when orthographic
+
+    /// Where a world point lands on a screen of that size: x and y in pixels from the lower
+    /// left, z its distance in metres in front of the camera (negative behind it).
+    Vector3 WorldToScreenPoint(Vector3 world, Vector2 screenPixels) const;
+    /// The view's height and width in metres at the camera (orthographic cameras).
+    float OrthographicHeight() const { return 2 * orthographicSize; }
+    float OrthographicWidth(Vector2 screenPixels) const;
 
     /// The enabled camera on an object tagged "MainCamera", else the first enabled one; null
     /// when none is enabled.

@@ -80,6 +80,15 @@ struct Mat4 {
         r.at(3, 2) = -1;
         return r;
     }
+    /// A parallel view `halfHeight` metres up and down from its axis.
+    static Mat4 Orthographic(float halfHeight, float aspect, float nearZ, float farZ) {
+        Mat4 r;
+        r.at(0, 0) = 1.0f / (halfHeight * aspect);
+        r.at(1, 1) = 1.0f / halfHeight;
+        r.at(2, 2) = -2.0f / (farZ - nearZ);
+        r.at(2, 3) = -(farZ + nearZ) / (farZ - nearZ);
+        return r;
+    }
 };
 
 }  // namespace platform

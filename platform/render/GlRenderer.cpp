@@ -10,11 +10,11 @@
 #include "platform/widgets/UiSystem.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <sched.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -242,33 +242,31 @@ bool GlRenderer::Capture(const std::filesystem::path& path) {
         Log::Error("screenshot {}: no frame drawn yet", path.string());
         return false;
     }
+    return ReadFrame().SavePng(path);
+}
+
+Picture GlRenderer::ReadFrame() {
+    if (!ready || !framebuffer || frames == 0) {
+        Log::Error("screen capture: no frame drawn yet");
+        return {};
+    }
     SDL_GL_MakeCurrent(sdlWindow, context);
     const int w = targetWidth, h = targetHeight;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface) return false;
+    Picture picture(w, h);
     // GL's rows start at the bottom; a picture's at the top. The frame is opaque.
     for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<unsigned char*>(surface->pixels) +
-                    static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
         const unsigned char* source =
             pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
-        for (int x = 0; x < w * 4; x += 4) {
-            row[x] = source[x];
-            row[x + 1] = source[x + 1];
-            row[x + 2] = source[x + 2];
-            row[x + 3] = 255;
-        }
+        for (int x = 0; x < w; ++x, source += 4)
+            picture.SetArgb(x, y,
+                            0xFF000000u | std::uint32_t{source[0]} << 16 |
+                                std::uint32_t{source[1]} << 8 | std::uint32_t{source[2]});
     }
-    std::error_code ignored;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
-    const bool saved = IMG_SavePNG(surface, path.string().c_str()) == 0;
-    if (!saved) Log::Error("screenshot {}: {}", path.string(), IMG_GetError());
-    SDL_FreeSurface(surface);
-    return saved;
+    return picture;
 }
 
 }  // namespace platform

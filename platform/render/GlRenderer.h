@@ -42,6 +42,7 @@ public:
 
     void RenderFrame() override;
     bool Capture(const std::filesystem::path& path) override;
+    Picture ReadFrame() override;
     bool DrawsPixels() const override { return true; }
 
     SDL_Window* window() const { return sdlWindow; }

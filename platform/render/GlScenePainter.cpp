@@ -187,7 +187,9 @@ void GlScenePainter::DrawSky(const Camera& camera, float aspect) {
     if (IsPlain(top, horizon)) return;  // Clear() painted it
     const Transform& t = camera.transform();
     const Vector3 forward = t.forward(), up = t.up(), right = t.right();
-    const float tanHalf = std::tan(camera.fieldOfView * Quaternion::DEG_TO_RAD * 0.5f);
+    // A parallel view looks the same way at every pixel.
+    const float tanHalf =
+        camera.orthographic ? 0.0f : std::tan(camera.fieldOfView * Quaternion::DEG_TO_RAD * 0.5f);
     // At the far end of the depth range, after the opaque meshes: only what they left
     // uncovered is shaded, and nothing of the sky stands in front of a mesh.
     glDisable(GL_CULL_FACE);
@@ -210,9 +212,12 @@ void GlScenePainter::SetUpMeshProgram(GlProgram& meshProgram, const Camera& came
     const RenderSettings& settings = RenderSettings::Current();
     const Transform& eye = camera.transform();
     const Vector3 eyePosition = eye.position();
-    const Mat4 viewProjection =
-        Mat4::Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane) *
-        Mat4::View(eyePosition, eye.rotation());
+    const Mat4 projection = camera.orthographic
+                                ? Mat4::Orthographic(camera.orthographicSize, aspect,
+                                                     camera.nearClipPlane, camera.farClipPlane)
+                                : Mat4::Perspective(camera.fieldOfView, aspect,
+                                                    camera.nearClipPlane, camera.farClipPlane);
+    const Mat4 viewProjection = projection * Mat4::View(eyePosition, eye.rotation());
     meshProgram.Use();
     glUniformMatrix4fv(meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
     const Vector3 toSun = settings.sunDirection.Normalized() * -1.0f;

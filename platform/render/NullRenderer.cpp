@@ -24,4 +24,9 @@ bool NullRenderer::Capture(const std::filesystem::path& path) {
     return false;
 }
 
+Picture NullRenderer::ReadFrame() {
+    Log::Error("screen capture: the headless renderer draws no pixels (add --render)");
+    return {};
+}
+
 }  // namespace platform

@@ -17,6 +17,8 @@ public:
     void RenderFrame() override;
     /// Always false: there are no pixels to write.
     bool Capture(const std::filesystem::path& path) override;
+    /// Always empty, for the same reason.
+    Picture ReadFrame() override;
     bool DrawsPixels() const override { return false; }
 
 private:

@@ -1,4 +1,5 @@
 list(APPEND KORVANE_PLATFORM_SOURCES
+    render/Animation.cpp
     render/AudioSource.cpp
     render/AudioSystem.cpp
     render/Camera.cpp
@@ -13,9 +14,11 @@ list(APPEND KORVANE_PLATFORM_SOURCES
     render/Material.cpp
     render/MeshRenderer.cpp
     render/NullRenderer.cpp
+    render/Picture.cpp
     render/Renderer.cpp
     render/RenderSettings.cpp
     render/TextLayout.cpp
     render/UiTheme.cpp
+    render/WorldLabel.cpp
     render/WindowInput.cpp
 )

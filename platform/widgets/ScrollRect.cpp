@@ -6,6 +6,7 @@
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/PointerEvent.h"
 #include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Scrollbar.h"
 #include "platform/widgets/UiLayout.h"
 
 #include <algorithm>
@@ -166,6 +167,7 @@ void ScrollRect::OnScroll(Vector2 delta, Vector2) {
 
 void ScrollRect::OnLateUpdate() {
     if (!content) return;
+    FollowScrollbars();
     const float dt = engine().time.unscaledDeltaTime;
     if (dt > 0 && !dragging && (Offset({}) != Vector2{} || speed != Vector2{})) {
         Vector2 position = content->anchoredPosition;
@@ -192,6 +194,29 @@ void ScrollRect::OnLateUpdate() {
         prevContent = box;
         prevPosition = content->anchoredPosition;
         onValueChanged.Raise(normalizedPosition());
+    }
+    ShowOnScrollbars(view, box);
+}
+
+void ScrollRect::FollowScrollbars() {
+    const std::array<Scrollbar*, 2> bars{horizontalScrollbar, verticalScrollbar};
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = bars[static_cast<size_t>(axis)];
+        const auto& shown = shownOnBar[static_cast<size_t>(axis)];
+        if (bar && shown && bar->value != *shown) SetNormalizedAlong(axis, bar->value);
+    }
+}
+
+void ScrollRect::ShowOnScrollbars(const Box& view, const Box& contents) {
+    const std::array<Scrollbar*, 2> bars{horizontalScrollbar, verticalScrollbar};
+    const Box adjusted = Adjusted(view, contents);
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = bars[static_cast<size_t>(axis)];
+        if (!bar) continue;
+        const float length = At(adjusted.size(), axis);
+        bar->SetSize(length > 0 ? At(view.size(), axis) / length : 1.0f);
+        bar->SetValueWithoutNotify(NormalizedAlong(axis));
+        shownOnBar[static_cast<size_t>(axis)] = bar->value;
     }
 }
 
@@ -247,6 +272,8 @@ KV_REGISTER_COMPONENT(ScrollRect, f.Field("content", &ScrollRect::content),
                       f.Field("movementType", &ScrollRect::movementType),
                       f.Field("inertia", &ScrollRect::inertia),
                       f.Field("decelerationRate", &ScrollRect::decelerationRate),
-                      f.Field("scrollSensitivity", &ScrollRect::scrollSensitivity));
+                      f.Field("scrollSensitivity", &ScrollRect::scrollSensitivity),
+                      f.Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar),
+                      f.Field("verticalScrollbar", &ScrollRect::verticalScrollbar));
 
 }  // namespace platform

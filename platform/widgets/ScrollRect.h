@@ -6,6 +6,9 @@
 // anything is drawn or hit. Normalized positions run 0..1 along the hidden length: 0 left or
 // bottom, 1 right or top (verticalNormalizedPosition 1 shows the top).
 //
+// A scrollbar per axis, if given, shows the position and the share in view, and moving it (by
+// the pointer or by code) moves the content there in the same frame's late update.
+//
 // Pair it with a RectMask2D on the viewport so that what is scrolled away is not drawn, and a
 // graphic there (an invisible Image) so a drag between the rows has something to hit. The
 // content is meant to be a child of the viewport; its moves are in its parent's units.
@@ -16,6 +19,7 @@
 #include "platform/widgets/UiScrollHandler.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +27,7 @@ namespace platform {
 
 class Engine;
 class RectTransform;
+class Scrollbar;
 
 enum class ScrollMovementType { Unrestricted, Clamped };
 constexpr std::array<std::string_view, 2> SCROLL_MOVEMENT_TYPE_NAMES{"Unrestricted", "Clamped"};
@@ -40,6 +45,8 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;  ///< share of the speed kept after one second
     float scrollSensitivity = 1;      ///< canvas units per wheel step
+    Scrollbar* horizontalScrollbar = nullptr;
+    Scrollbar* verticalScrollbar = nullptr;
     /// The normalized position, raised once at the end of a frame in which it or the sizes
     /// changed.
     Event<Vector2> onValueChanged;
@@ -93,6 +100,9 @@ private:
     bool ToParent(Vector2 screenPoint, Vector2& local) const;
     float NormalizedAlong(int axis) const;
     void SetNormalizedAlong(int axis, float value);
+    /// Moves the content to where a scrollbar was moved since it was last shown on it.
+    void FollowScrollbars();
+    void ShowOnScrollbars(const Box& view, const Box& contents);
 
     Vector2 speed;
     bool dragging = false;
@@ -103,6 +113,7 @@ private:
     // What the last onValueChanged saw (nothing before the first).
     Vector2 prevPosition;
     Box prevView, prevContent;
+    std::array<std::optional<float>, 2> shownOnBar;  ///< the value each scrollbar was given
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@ list(APPEND KORVANE_PLATFORM_SOURCES
     widgets/RectMask2D.cpp
     widgets/RectTransform.cpp
     widgets/ScrollRect.cpp
+    widgets/Scrollbar.cpp
     widgets/Selectable.cpp
     widgets/Slider.cpp
     widgets/Text.cpp

@@ -4,6 +4,8 @@
 #include "platform/prefabs/ComponentRegistry.h"
 
 KV_LINK_COMPONENT(ProcessingUpdate);
+KV_LINK_COMPONENT(ActionHook);
+KV_LINK_COMPONENT(SetDebugStatus);
 KV_LINK_COMPONENT(Screen);
 KV_LINK_COMPONENT(Popup);
 KV_LINK_COMPONENT(Module);

@@ -9,9 +9,16 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Picture.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/WorldLabel.h"
 
+#include <chrono>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -25,12 +32,25 @@
 #include <vector>
 
 namespace platform {
+struct AnimationClip;
+class Animation;
+class Camera;
+class Canvas;
 class Component;
 class GameObject;
+class RectTransform;
+class Scrollbar;
+class Text;
 class Transform;
 }  // namespace platform
 
 namespace Korvane {
+
+/// An easing or response curve: a value for each time (UISystem::AnimationCurve, for one).
+template <typename Curve>
+concept EvaluableCurve = requires(const Curve& curve, float t) {
+    { curve.Evaluate(t) } -> std::convertible_to<float>;
+};
 
 template <typename List>
 concept ShuffleableList = std::ranges::random_access_range<List> && std::ranges::sized_range<List>;
@@ -83,6 +103,25 @@ public:
     static platform::Task<void> SmoothScale(platform::Transform& transform, platform::Vector3 from,
                                             platform::Vector3 to, float duration,
                                             std::vector<Action> actions = {});
+    /// Starts a task on `owner`: waits `delay` scaled seconds, then moves the scrollbar's value
+    /// from where it is (v) to 1 in a straight line over (1 - v) * snapTime scaled seconds.
+    static platform::TaskHandle ExecuteScrollBarSnap(platform::Component& owner,
+                                                     platform::Scrollbar& scrollbar, float delay,
+                                                     float snapTime);
+    /// Changes the colour of the object's Image, else its MeshRenderer (the sprite or 3D body),
+    /// else its Text, from what it is to `toColor` in a straight line over `duration` scaled
+    /// seconds, then runs the actions. Without any of them it logs and ends at once.
+    static platform::Task<void> SmoothFade(platform::GameObject& object, platform::Color toColor,
+                                           float duration, std::vector<Action> actions = {});
+    /// Each frame shows prefix + Lerp(from, to, t / duration) as a whole number (towards zero)
+    /// + postFix, finally prefix + to + postFix.
+    static platform::Task<void> CountTo(platform::Text& text, int from, int to, float duration,
+                                        std::string prefix, std::string postFix);
+    /// Sets the clip to `clip2` when it is `clip1`, else to `clip1`, and plays it; false when
+    /// that clip is absent.
+    static bool AnimationToggle(platform::Animation& animation,
+                                std::shared_ptr<const platform::AnimationClip> clip1,
+                                std::shared_ptr<const platform::AnimationClip> clip2);
 
     // Objects. An absent (null or already freed) object only logs a line.
 
@@ -102,6 +141,11 @@ public:
     static float Damp(float source, float target, float smoothing, float dt);
     static platform::Vector3 Damp(platform::Vector3 source, platform::Vector3 target,
                                   float smoothing, float dt);
+    /// The curve at Map(start, end, 0, 1, v).
+    template <EvaluableCurve Curve>
+    static float MapEvaluate(const Curve& curve, float v, float start, float end) {
+        return static_cast<float>(curve.Evaluate(Map(start, end, 0, 1, v)));
+    }
     /// min <= value <= max (both bounds inclusive).
     static bool IsBetween(float value, float min, float max);
     static bool IsXBetween(platform::Vector3 point, float min, float max);
@@ -118,6 +162,51 @@ public:
             for (size_t j = i + 1; j < list.size(); ++j)
                 if (ascending ? list[j] < list[i] : list[i] < list[j]) std::swap(list[i], list[j]);
     }
+
+    // Screen, pictures and rendering.
+
+    /// The frame last drawn, opaque; an empty picture (logged) headless or before any frame.
+    static platform::Picture CaptureScreenShot();
+    /// Writes the picture as PNG into the data folder as local time "dd-MM-yyyy_HH-mm-ss" + "_"
+    /// + postFixName + extension, and gives the file's path; nothing (logged) when it fails.
+    /// The name stays one file of the data folder: a character of postFixName or extension
+    /// outside letters, digits, "-", "_" and "." becomes "_", and ".." becomes "_.".
+    static std::optional<std::filesystem::path> Save_Screenshot(const platform::Picture& picture,
+                                                                std::string_view postFixName,
+                                                                std::string_view extension);
+    static std::optional<std::filesystem::path> Save_Screenshot(
+        const platform::Picture& picture, std::string_view postFixName, std::string_view extension,
+        std::chrono::system_clock::time_point when);
+    /// A sprite over the whole texture, pivot (0, 0), 100 pixels per unit.
+    static platform::Sprite CreateSpriteOutOfTexture(
+        std::shared_ptr<const platform::Picture> texture);
+    /// A `width` x `height` picture of one colour; empty for sizes below 1.
+    static platform::Picture MakeTex(int width, int height, platform::Color color);
+    /// The union of the bounds of the renderers under the object (active ones, itself
+    /// included); without any, an empty box at the object's position.
+    static platform::Bounds GetRenderBounds(const platform::GameObject& object);
+    /// Where the camera sees `world` on the screen, divided by the canvas's scale: canvas units
+    /// from the lower left.
+    static platform::Vector2 WorldToScreenWithScale(const platform::Camera& camera,
+                                                    const platform::Canvas& canvas,
+                                                    platform::Vector3 world);
+    /// Moves the rectangle (whose parent covers the canvas) onto that point, shifted by its
+    /// anchors' reference point; gives the anchoredPosition it set.
+    static platform::Vector2 PlaceRectAtWorldPosition(platform::RectTransform& rect,
+                                                      const platform::Camera& camera,
+                                                      const platform::Canvas& canvas,
+                                                      platform::Vector3 world);
+    /// The look of DebugText's labels; its fontSize applies where DebugText is given none.
+    static inline platform::WorldLabel::Style debugTextStyle{};
+    /// Draws a label at a world position for this frame: white when the colour's alpha is 0;
+    /// `size` is the font size (0: the style's). Null (nothing drawn) without a camera.
+    static platform::WorldLabel* DebugText(std::string text, platform::Vector3 position,
+                                           platform::Color color, int size = 0);
+    /// Scales the object along x (Width) or y (Height) so that its mesh spans the main
+    /// orthographic camera's view width (height) times `multiplier`; false, logged and
+    /// unchanged without a mesh of some size or an orthographic main camera.
+    static bool Width(platform::Transform& transform, float multiplier = 1);
+    static bool Height(platform::Transform& transform, float multiplier = 1);
 
     // Vectors and angles (degrees).
 

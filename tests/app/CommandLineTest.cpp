@@ -129,6 +129,20 @@ TEST(CommandLineTest, WithoutTheAddressOptionsTheBuildSettingsStay) {
     Korvane::App::ApplyBuildSettingOptions(options);
     EXPECT_EQ(platform::BuildSettings::GetString("productionBaseUrl"), "https://api.example");
     EXPECT_FALSE(platform::BuildSettings::Has("pinnedPublicKeys"));
+    EXPECT_TRUE(platform::BuildSettings::GetBool("debugLog", true)) << "the build's own";
+    platform::BuildSettings::Reset();
+}
+
+TEST(CommandLineTest, ErrorsOnlyTurnTheBuildsDebugLogOff) {
+    for (const char* level : {"error", "info"}) {
+        platform::BuildSettings::Reset();
+        platform::BuildSettings::Set("debugLog", true);
+        CommandLine options;
+        ASSERT_FALSE(Parse({"--log-level", level}, options).has_value());
+        Korvane::App::ApplyBuildSettingOptions(options);
+        EXPECT_EQ(platform::BuildSettings::GetBool("debugLog", true), std::string(level) != "error")
+            << level;
+    }
     platform::BuildSettings::Reset();
 }
 

@@ -1,16 +1,14 @@
 #pragma once
-// A configured action that a scene runs at a given moment (see ActionHook).
+// A configured action that a scene runs at a given moment (see ActionHook). An action is a
+// component, so a scene file configures it on an object with its fields and names it by the
+// object's path; the object serves as its asset and need not be active.
+#include "platform/engine/Component.h"
+
 namespace ActionFramework {
 
-class Action {
+class Action : public platform::Component {
 public:
-    virtual ~Action() = default;
     virtual void ExecuteAction() = 0;
-
-protected:
-    Action() = default;
-    Action(const Action&) = default;
-    Action& operator=(const Action&) = default;
 };
 
 }  // namespace ActionFramework

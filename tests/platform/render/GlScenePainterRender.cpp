@@ -128,3 +128,36 @@ TEST_F(GlScenePainterRender, APlaneShowsFromEitherSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the camera says a point lands, the renderer draws it: perspective and orthographic,
+// read back both as a picture in memory and through a saved file.
+TEST_F(GlScenePainterRender, WorldToScreenPointFindsTheMeshTheRendererDrewThere) {
+    RenderSettings::Current().sunColor = {0, 0, 0};
+    RenderSettings::Current().ambientLight = {1, 1, 1};
+    struct Case {
+        bool orthographic;
+        Vector3 at;
+    };
+    for (const Case& c : {Case{false, {1.5f, -2, 10}}, Case{false, {-3, 4, 14}},
+                          Case{true, {2.5f, 3, 10}}, Case{true, {-1, -6, 30}}}) {
+        camera->orthographic = c.orthographic;
+        camera->orthographicSize = 8;
+        MeshRenderer* mark = Mesh("Mark", PrimitiveShape::Box, c.at, {0.3f, 0.3f, 0.3f}, RED);
+        const Vector3 seen = camera->WorldToScreenPoint(c.at, {720, 1280});
+        const Picture file = Frame(c.orthographic ? "ortho" : "perspective");
+        const platform::Picture memory = renderer->ReadFrame();
+        const int x = static_cast<int>(seen.x), y = static_cast<int>(seen.y);
+        ASSERT_EQ(memory.width(), 720);
+        ASSERT_EQ(memory.height(), 1280);
+        EXPECT_TRUE(Near(file.At(x, y), RED)) << x << "," << y << " " << Describe(file.At(x, y));
+        // The picture's rows run from the top.
+        EXPECT_TRUE(Near(memory.GetPixel(x, 1279 - y), RED)) << x << "," << y;
+        EXPECT_TRUE(Near(memory.GetPixel(x + 60, 1279 - y), SKY)) << "beside the mark: sky";
+        EXPECT_EQ(memory.GetPixel(x, 1279 - y).a, 1.0f);
+        GameObject::Destroy(&mark->gameObject());
+    }
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 list(APPEND KORVANE_PLATFORM_TEST_SOURCES
+    render/AnimationTest.cpp
+    render/CameraTest.cpp
     render/NullRendererTest.cpp
+    render/PictureTest.cpp
     render/TextLayoutTest.cpp
     render/UiThemeTest.cpp
 )

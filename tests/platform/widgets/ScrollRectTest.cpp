@@ -1,6 +1,7 @@
 #include "platform/widgets/ContentSizeFitter.h"
 #include "platform/widgets/RectMask2D.h"
 #include "platform/widgets/ScrollRect.h"
+#include "platform/widgets/Scrollbar.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/VerticalLayoutGroup.h"
 #include "tests/platform/widgets/UiFixture.h"
@@ -230,6 +231,31 @@ TEST_F(ScrollRectTest, OnValueChangedGivesTheNormalizedPositionOncePerFrame) {
     EXPECT_NEAR(seen[0].y, 1 - 120.0f / 700, 1e-4);
     sim.Step();
     EXPECT_EQ(seen.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The scrollbar beside the list shows where it is and moves it when moved.
+TEST_F(ScrollRectTest, AScrollbarShowsThePositionAndTheShareInViewAndMovesTheList) {
+    RectTransform* barRect = Place("Bar", canvas->transform(), {580, 640}, {20, 300});
+    auto* bar = barRect->gameObject().AddComponent<Scrollbar>();
+    scroll->verticalScrollbar = bar;
+    sim.Step();
+    EXPECT_NEAR(bar->size, 0.3f, 1e-4f);
+    EXPECT_FLOAT_EQ(bar->value, 1) << "the top is shown";
+    Drag({360, 500}, {360, 850});
+    sim.Simulate(2);
+    EXPECT_NEAR(bar->value, scroll->verticalNormalizedPosition(), 1e-5f);
+    EXPECT_LT(bar->value, 1);
+    for (const float wanted : {0.0f, 0.5f, 1.0f}) {
+        bar->SetValue(wanted);
+        sim.Step();
+        EXPECT_NEAR(scroll->verticalNormalizedPosition(), wanted, 1e-4f);
+        EXPECT_NEAR(Scrolled(), (1 - wanted) * 700, 1e-2f);
+        EXPECT_FLOAT_EQ(bar->value, wanted);
+    }
 }
 
 }  // namespace

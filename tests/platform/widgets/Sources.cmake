@@ -6,6 +6,7 @@ list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     widgets/RectMask2DTest.cpp
     widgets/RectTransformTest.cpp
     widgets/ScrollRectTest.cpp
+    widgets/ScrollbarTest.cpp
     widgets/TextMarkupTest.cpp
     widgets/ToggleAndSliderTest.cpp
     widgets/UiDriverTest.cpp

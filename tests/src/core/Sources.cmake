@@ -9,6 +9,8 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
 list(APPEND KORVANE_GAME_TEST_SOURCES
     core/HelperTest.cpp
     core/HelperTasksTest.cpp
+    core/HelperScreenTest.cpp
+    core/HelperUiTasksTest.cpp
     core/GenericFactoryTest.cpp
     core/CommanTickManager/ProcessingUpdateTest.cpp
     core/ActionFramework/ActionHookTest.cpp

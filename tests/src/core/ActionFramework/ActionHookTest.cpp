@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,16 +14,21 @@ using Korvane::ActionHook;
 using platform::GameObject;
 
 struct Record : ActionFramework::Action {
-    std::string* journal;
-    char mark;
-    Record(std::string* j, char m) : journal(j), mark(m) {}
+    std::string* journal = nullptr;
+    char mark = '?';
     void ExecuteAction() override { *journal += mark; }
 };
 
 class ActionHookTest : public ::testing::Test {
 protected:
+    Record* Make(char mark) {
+        auto* action = GameObject::Create(std::string("Action ") + mark)->AddComponent<Record>();
+        action->journal = &journal;
+        action->mark = mark;
+        return action;
+    }
     // Configures the hook the way a scene file does: fields first, creation hook after.
-    ActionHook* Build(std::vector<std::shared_ptr<ActionFramework::Action>> actions) {
+    ActionHook* Build(std::vector<ActionFramework::Action*> actions) {
         platform::Engine::ConstructionScope scope(sim.engine());
         auto* hook = GameObject::Create("Hook")->AddComponent<ActionHook>();
         hook->onCreateActions = std::move(actions);
@@ -34,14 +39,16 @@ protected:
 };
 
 TEST_F(ActionHookTest, RunsTheConfiguredActionsInOrderOnceAtCreation) {
-    ActionHook* hook =
-        Build({std::make_shared<Record>(&journal, 'a'), nullptr,
-               std::make_shared<Record>(&journal, 'b'), std::make_shared<Record>(&journal, 'c')});
-    EXPECT_EQ(journal, "abc");
+    Record* a = Make('a');
+    Record* b = Make('b');
+    Record* c = Make('c');
+    b->gameObject().SetActive(false);  // an action's object is its asset: active or not
+    ActionHook* hook = Build({a, nullptr, b, c, a});
+    EXPECT_EQ(journal, "abca");
     hook->gameObject().SetActive(false);
     hook->gameObject().SetActive(true);
     sim.Step(3);
-    EXPECT_EQ(journal, "abc");
+    EXPECT_EQ(journal, "abca");
 }
 
 TEST_F(ActionHookTest, AHookWithoutActionsDoesNothing) {
