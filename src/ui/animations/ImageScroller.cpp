@@ -1,0 +1,33 @@
+#include "ui/animations/ImageScroller.h"
+
+#include "platform/engine/Time.h"
+#include "platform/prefabs/ComponentRegistry.h"
+#include "ui/animations/AnimationCurveField.h"
+
+namespace UISystem {
+
+void ImageScroller::OnCreate() {
+    image = GetComponent<platform::Image>();
+    scroll = {0, 0};
+    if (image) image->textureOffset = scroll;
+    Animatable::OnCreate();
+}
+
+void ImageScroller::OnAnimationRunning(float percentage) {
+    Animatable::OnAnimationRunning(percentage);
+    scroll = scroll + speed * platform::Time::FixedDeltaTime();
+    if (image) image->textureOffset = scroll;
+}
+
+}  // namespace UISystem
+
+KV_REGISTER_COMPONENT_AS(UISystem::ImageScroller, ImageScroller,
+                         f.Field("shouldAnimateWhenScreenIsShowed",
+                                 &UISystem::ImageScroller::shouldAnimateWhenScreenIsShowed),
+                         f.Field("animationType", &UISystem::ImageScroller::animationType),
+                         f.Field("cycleType", &UISystem::ImageScroller::cycleType),
+                         f.Field("curve", &UISystem::ImageScroller::curve),
+                         f.Field("cycleDelay", &UISystem::ImageScroller::cycleDelay),
+                         f.Field("delay", &UISystem::ImageScroller::delay),
+                         f.Field("duration", &UISystem::ImageScroller::duration),
+                         f.Field("speed", &UISystem::ImageScroller::speed));

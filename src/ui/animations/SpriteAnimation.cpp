@@ -1,0 +1,33 @@
+#include "ui/animations/SpriteAnimation.h"
+
+#include "platform/prefabs/ComponentRegistry.h"
+#include "ui/animations/AnimationCurveField.h"
+
+namespace UISystem {
+
+void SpriteAnimation::OnCreate() {
+    image = GetComponent<platform::Image>();
+    Animatable::OnCreate();
+}
+
+void SpriteAnimation::OnAnimationRunning(float percentage) {
+    Animatable::OnAnimationRunning(percentage);
+    if (sprites.empty()) return;
+    const int count = static_cast<int>(sprites.size());
+    const int next = ((i + 1) % count + count) % count;
+    if (image) image->SetSprite(sprites[static_cast<size_t>(next)]);
+    i = next;  // kept in range so a long run cannot overflow
+}
+
+}  // namespace UISystem
+
+KV_REGISTER_COMPONENT_AS(UISystem::SpriteAnimation, SpriteAnimation,
+                         f.Field("shouldAnimateWhenScreenIsShowed",
+                                 &UISystem::SpriteAnimation::shouldAnimateWhenScreenIsShowed),
+                         f.Field("animationType", &UISystem::SpriteAnimation::animationType),
+                         f.Field("cycleType", &UISystem::SpriteAnimation::cycleType),
+                         f.Field("curve", &UISystem::SpriteAnimation::curve),
+                         f.Field("cycleDelay", &UISystem::SpriteAnimation::cycleDelay),
+                         f.Field("delay", &UISystem::SpriteAnimation::delay),
+                         f.Field("duration", &UISystem::SpriteAnimation::duration),
+                         f.Field("sprites", &UISystem::SpriteAnimation::sprites));
