@@ -1,6 +1,8 @@
 list(APPEND KORVANE_GAME_SOURCES
     ui/animations/Animatable.cpp
     ui/animations/AnimationCurve.cpp
+    ui/animations/AnimationEventMethods.cpp
+    ui/animations/AnimationFieldReaders.cpp
     ui/animations/Fade.cpp
     ui/animations/ImageFiller.cpp
     ui/animations/ImageScroller.cpp

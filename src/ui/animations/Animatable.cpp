@@ -2,6 +2,7 @@
 
 #include "platform/engine/Time.h"
 #include "platform/widgets/RectTransform.h"
+#include "ui/animations/AnimationEventMethods.h"
 #include "ui/animations/UIAnimator.h"
 
 namespace UISystem {
@@ -9,6 +10,7 @@ namespace UISystem {
 void Animatable::OnCreate() {
     rectTransform = GetComponent<platform::RectTransform>();
     Validate();
+    AnimationEventMethods::Bind(animationEvents, gameObject());
     if (!shouldAnimateWhenScreenIsShowed) return;
     animator = FindBaseUI(gameObject());
     if (animator) animator->RegisterAnimatable(this, animationType);

@@ -4,9 +4,12 @@
 // per frame; the delays wait in real time.
 #include "platform/engine/Awaitables.h"
 #include "platform/engine/Component.h"
+#include "platform/prefabs/FieldTable.h"
 #include "ui/animations/AnimationCurve.h"
+#include "ui/animations/AnimationCurveField.h"
 #include "ui/animations/AnimationCycleType.h"
 #include "ui/animations/AnimationEvent.h"
+#include "ui/animations/AnimationEventField.h"
 #include "ui/animations/UIAnimationType.h"
 
 #include <vector>
@@ -34,7 +37,22 @@ public:
     std::vector<AnimationEvent> animationEvents;
     int counter = 0;
 
+    /// Prepares the waits, turns the scene's event calls into callbacks and registers with
+    /// the nearest animator above.
     void OnCreate() override;
+
+    /// The fields every kind shares; each kind's registration calls it first.
+    template <typename T>
+    static void Fields(platform::FieldTable<T>& f) {
+        f.Field("shouldAnimateWhenScreenIsShowed", &Animatable::shouldAnimateWhenScreenIsShowed)
+            .Field("animationType", &Animatable::animationType)
+            .Field("cycleType", &Animatable::cycleType)
+            .Field("curve", &Animatable::curve)
+            .Field("cycleDelay", &Animatable::cycleDelay)
+            .Field("delay", &Animatable::delay)
+            .Field("duration", &Animatable::duration)
+            .Field("animationEvents", &Animatable::animationEvents);
+    }
 
     /// Rebuilds the two prepared waits from `delay` and `cycleDelay`.
     void Validate();

@@ -33,12 +33,7 @@ void Fade::OnAnimationRunning(float percentage) {
 
 }  // namespace UISystem
 
-KV_REGISTER_COMPONENT_AS(
-    UISystem::Fade, Fade,
-    f.Field("shouldAnimateWhenScreenIsShowed", &UISystem::Fade::shouldAnimateWhenScreenIsShowed),
-    f.Field("animationType", &UISystem::Fade::animationType),
-    f.Field("cycleType", &UISystem::Fade::cycleType), f.Field("curve", &UISystem::Fade::curve),
-    f.Field("cycleDelay", &UISystem::Fade::cycleDelay), f.Field("delay", &UISystem::Fade::delay),
-    f.Field("duration", &UISystem::Fade::duration),
-    f.Field("fromAlpha", &UISystem::Fade::fromAlpha), f.Field("toAlpha", &UISystem::Fade::toAlpha),
-    f.Field("finalAlpha", &UISystem::Fade::finalAlpha));
+KV_REGISTER_COMPONENT_AS(UISystem::Fade, Fade, UISystem::Animatable::Fields(f),
+                         f.Field("fromAlpha", &UISystem::Fade::fromAlpha),
+                         f.Field("toAlpha", &UISystem::Fade::toAlpha),
+                         f.Field("finalAlpha", &UISystem::Fade::finalAlpha));

@@ -17,12 +17,4 @@ void ImageFiller::OnAnimationRunning(float percentage) {
 
 }  // namespace UISystem
 
-KV_REGISTER_COMPONENT_AS(UISystem::ImageFiller, ImageFiller,
-                         f.Field("shouldAnimateWhenScreenIsShowed",
-                                 &UISystem::ImageFiller::shouldAnimateWhenScreenIsShowed),
-                         f.Field("animationType", &UISystem::ImageFiller::animationType),
-                         f.Field("cycleType", &UISystem::ImageFiller::cycleType),
-                         f.Field("curve", &UISystem::ImageFiller::curve),
-                         f.Field("cycleDelay", &UISystem::ImageFiller::cycleDelay),
-                         f.Field("delay", &UISystem::ImageFiller::delay),
-                         f.Field("duration", &UISystem::ImageFiller::duration));
+KV_REGISTER_COMPONENT_AS(UISystem::ImageFiller, ImageFiller, UISystem::Animatable::Fields(f));

@@ -21,13 +21,5 @@ void ImageScroller::OnAnimationRunning(float percentage) {
 
 }  // namespace UISystem
 
-KV_REGISTER_COMPONENT_AS(UISystem::ImageScroller, ImageScroller,
-                         f.Field("shouldAnimateWhenScreenIsShowed",
-                                 &UISystem::ImageScroller::shouldAnimateWhenScreenIsShowed),
-                         f.Field("animationType", &UISystem::ImageScroller::animationType),
-                         f.Field("cycleType", &UISystem::ImageScroller::cycleType),
-                         f.Field("curve", &UISystem::ImageScroller::curve),
-                         f.Field("cycleDelay", &UISystem::ImageScroller::cycleDelay),
-                         f.Field("delay", &UISystem::ImageScroller::delay),
-                         f.Field("duration", &UISystem::ImageScroller::duration),
+KV_REGISTER_COMPONENT_AS(UISystem::ImageScroller, ImageScroller, UISystem::Animatable::Fields(f),
                          f.Field("speed", &UISystem::ImageScroller::speed));

@@ -4,7 +4,7 @@
 #include "platform/engine/Time.h"
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/RectTransform.h"
-#include "ui/animations/AnimationCurveField.h"
+#include "ui/animations/KeyFrameField.h"
 
 namespace UISystem {
 
@@ -79,12 +79,6 @@ void KeyFrameAnimation::OnAnimationRunning(float percentage) {
 }  // namespace UISystem
 
 KV_REGISTER_COMPONENT_AS(UISystem::KeyFrameAnimation, KeyFrameAnimation,
-                         f.Field("shouldAnimateWhenScreenIsShowed",
-                                 &UISystem::KeyFrameAnimation::shouldAnimateWhenScreenIsShowed),
-                         f.Field("animationType", &UISystem::KeyFrameAnimation::animationType),
-                         f.Field("cycleType", &UISystem::KeyFrameAnimation::cycleType),
-                         f.Field("curve", &UISystem::KeyFrameAnimation::curve),
-                         f.Field("cycleDelay", &UISystem::KeyFrameAnimation::cycleDelay),
-                         f.Field("delay", &UISystem::KeyFrameAnimation::delay),
-                         f.Field("duration", &UISystem::KeyFrameAnimation::duration),
+                         UISystem::Animatable::Fields(f),
+                         f.Field("keyFrames", &UISystem::KeyFrameAnimation::keyFrames),
                          f.Field("index", &UISystem::KeyFrameAnimation::index));

@@ -30,12 +30,6 @@ void Rotate::OnAnimationRunning(float percentage) {
 }  // namespace UISystem
 
 // "Rotate" names the free-standing rotator; the widget animation takes the longer name.
-KV_REGISTER_COMPONENT_AS(
-    UISystem::Rotate, RotateAnimation,
-    f.Field("shouldAnimateWhenScreenIsShowed", &UISystem::Rotate::shouldAnimateWhenScreenIsShowed),
-    f.Field("animationType", &UISystem::Rotate::animationType),
-    f.Field("cycleType", &UISystem::Rotate::cycleType), f.Field("curve", &UISystem::Rotate::curve),
-    f.Field("cycleDelay", &UISystem::Rotate::cycleDelay),
-    f.Field("delay", &UISystem::Rotate::delay), f.Field("duration", &UISystem::Rotate::duration),
-    f.Field("targetRotation", &UISystem::Rotate::targetRotation),
-    f.Field("finalRotation", &UISystem::Rotate::finalRotation));
+KV_REGISTER_COMPONENT_AS(UISystem::Rotate, RotateAnimation, UISystem::Animatable::Fields(f),
+                         f.Field("targetRotation", &UISystem::Rotate::targetRotation),
+                         f.Field("finalRotation", &UISystem::Rotate::finalRotation));

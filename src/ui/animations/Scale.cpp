@@ -22,13 +22,7 @@ void Scale::OnAnimationRunning(float percentage) {
 
 }  // namespace UISystem
 
-KV_REGISTER_COMPONENT_AS(
-    UISystem::Scale, Scale,
-    f.Field("shouldAnimateWhenScreenIsShowed", &UISystem::Scale::shouldAnimateWhenScreenIsShowed),
-    f.Field("animationType", &UISystem::Scale::animationType),
-    f.Field("cycleType", &UISystem::Scale::cycleType), f.Field("curve", &UISystem::Scale::curve),
-    f.Field("cycleDelay", &UISystem::Scale::cycleDelay), f.Field("delay", &UISystem::Scale::delay),
-    f.Field("duration", &UISystem::Scale::duration),
-    f.Field("fromScale", &UISystem::Scale::fromScale),
-    f.Field("toScale", &UISystem::Scale::toScale),
-    f.Field("finalScale", &UISystem::Scale::finalScale));
+KV_REGISTER_COMPONENT_AS(UISystem::Scale, Scale, UISystem::Animatable::Fields(f),
+                         f.Field("fromScale", &UISystem::Scale::fromScale),
+                         f.Field("toScale", &UISystem::Scale::toScale),
+                         f.Field("finalScale", &UISystem::Scale::finalScale));

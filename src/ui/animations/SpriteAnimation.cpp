@@ -22,12 +22,5 @@ void SpriteAnimation::OnAnimationRunning(float percentage) {
 }  // namespace UISystem
 
 KV_REGISTER_COMPONENT_AS(UISystem::SpriteAnimation, SpriteAnimation,
-                         f.Field("shouldAnimateWhenScreenIsShowed",
-                                 &UISystem::SpriteAnimation::shouldAnimateWhenScreenIsShowed),
-                         f.Field("animationType", &UISystem::SpriteAnimation::animationType),
-                         f.Field("cycleType", &UISystem::SpriteAnimation::cycleType),
-                         f.Field("curve", &UISystem::SpriteAnimation::curve),
-                         f.Field("cycleDelay", &UISystem::SpriteAnimation::cycleDelay),
-                         f.Field("delay", &UISystem::SpriteAnimation::delay),
-                         f.Field("duration", &UISystem::SpriteAnimation::duration),
+                         UISystem::Animatable::Fields(f),
                          f.Field("sprites", &UISystem::SpriteAnimation::sprites));

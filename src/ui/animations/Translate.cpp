@@ -24,15 +24,7 @@ void Translate::OnAnimationRunning(float percentage) {
 
 }  // namespace UISystem
 
-KV_REGISTER_COMPONENT_AS(UISystem::Translate, Translate,
-                         f.Field("shouldAnimateWhenScreenIsShowed",
-                                 &UISystem::Translate::shouldAnimateWhenScreenIsShowed),
-                         f.Field("animationType", &UISystem::Translate::animationType),
-                         f.Field("cycleType", &UISystem::Translate::cycleType),
-                         f.Field("curve", &UISystem::Translate::curve),
-                         f.Field("cycleDelay", &UISystem::Translate::cycleDelay),
-                         f.Field("delay", &UISystem::Translate::delay),
-                         f.Field("duration", &UISystem::Translate::duration),
+KV_REGISTER_COMPONENT_AS(UISystem::Translate, Translate, UISystem::Animatable::Fields(f),
                          f.Field("fromPosition", &UISystem::Translate::fromPosition),
                          f.Field("toPosition", &UISystem::Translate::toPosition),
                          f.Field("finalPosition", &UISystem::Translate::finalPosition));

@@ -42,13 +42,5 @@ void Traverse::OnAnimationRunning(float percentage) {
 
 }  // namespace UISystem
 
-KV_REGISTER_COMPONENT_AS(UISystem::Traverse, Traverse,
-                         f.Field("shouldAnimateWhenScreenIsShowed",
-                                 &UISystem::Traverse::shouldAnimateWhenScreenIsShowed),
-                         f.Field("animationType", &UISystem::Traverse::animationType),
-                         f.Field("cycleType", &UISystem::Traverse::cycleType),
-                         f.Field("curve", &UISystem::Traverse::curve),
-                         f.Field("cycleDelay", &UISystem::Traverse::cycleDelay),
-                         f.Field("delay", &UISystem::Traverse::delay),
-                         f.Field("duration", &UISystem::Traverse::duration),
+KV_REGISTER_COMPONENT_AS(UISystem::Traverse, Traverse, UISystem::Animatable::Fields(f),
                          f.Field("traversePoint", &UISystem::Traverse::traversePoint));

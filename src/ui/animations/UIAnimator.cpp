@@ -7,6 +7,8 @@
 #include "platform/widgets/CanvasGroup.h"
 #include "ui/BaseUI.h"
 #include "ui/animations/Animatable.h"
+#include "ui/animations/AnimationEventField.h"
+#include "ui/animations/AnimationEventMethods.h"
 #include "ui/animations/UIAnimation.h"
 
 #include <algorithm>
@@ -28,6 +30,7 @@ void FireDue(std::vector<AnimationEvent>& events, size_t i, float elapsed) {
 
 void UIAnimator::OnCreate() {
     baseUI = GetComponent<BaseUI>();
+    AnimationEventMethods::Bind(animationEvents, gameObject());
     showAnim.clear();
     hideAnim.clear();
     for (UIAnimation* anim : gameObject().GetComponents<UIAnimation>())
@@ -189,4 +192,5 @@ void UIAnimator::DisableElement() {
 }  // namespace UISystem
 
 KV_REGISTER_COMPONENT_AS(UISystem::UIAnimator, UIAnimator,
-                         f.Field("animationTime", &UISystem::UIAnimator::animationTime));
+                         f.Field("animationTime", &UISystem::UIAnimator::animationTime),
+                         f.Field("animationEvents", &UISystem::UIAnimator::animationEvents));

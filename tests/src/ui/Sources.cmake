@@ -5,6 +5,7 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
 )
 list(APPEND KORVANE_GAME_TEST_SOURCES
     ui/animations/AnimatableTest.cpp
+    ui/animations/AnimationDataTest.cpp
     ui/animations/AnimationCurveTest.cpp
     ui/animations/UIAnimatorTest.cpp
     ui/animations/WidgetAnimationsTest.cpp
