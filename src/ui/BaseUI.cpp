@@ -5,8 +5,8 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/UiSystem.h"
-#include "ui/UIAnimation.h"
-#include "ui/UIAnimator.h"
+#include "ui/animations/UIAnimation.h"
+#include "ui/animations/UIAnimator.h"
 
 namespace UISystem {
 

@@ -1,21 +1,23 @@
 list(APPEND KORVANE_GAME_SOURCES
-    ui/Animatable.cpp
-    ui/AnimationCurve.cpp
-    ui/Fade.cpp
-    ui/ImageFiller.cpp
-    ui/ImageScroller.cpp
-    ui/KeyFrameAnimation.cpp
-    ui/Rotate.cpp
-    ui/Scale.cpp
-    ui/SpriteAnimation.cpp
-    ui/Translate.cpp
-    ui/Traverse.cpp
-    ui/UIAnimation.cpp
-    ui/UIAnimator.cpp
-    ui/UIFade.cpp
-    ui/UIRotate.cpp
-    ui/UIScale.cpp
-    ui/UISlide.cpp
+    ui/animations/Animatable.cpp
+    ui/animations/AnimationCurve.cpp
+    ui/animations/AnimationEventMethods.cpp
+    ui/animations/AnimationFieldReaders.cpp
+    ui/animations/Fade.cpp
+    ui/animations/ImageFiller.cpp
+    ui/animations/ImageScroller.cpp
+    ui/animations/KeyFrameAnimation.cpp
+    ui/animations/Rotate.cpp
+    ui/animations/Scale.cpp
+    ui/animations/SpriteAnimation.cpp
+    ui/animations/Translate.cpp
+    ui/animations/Traverse.cpp
+    ui/animations/UIAnimation.cpp
+    ui/animations/UIAnimator.cpp
+    ui/animations/UIFade.cpp
+    ui/animations/UIRotate.cpp
+    ui/animations/UIScale.cpp
+    ui/animations/UISlide.cpp
     ui/rotators/DynamicObjectRotation.cpp
     ui/rotators/Rotate.cpp
     ui/rotators/Rotate360.cpp

@@ -5,6 +5,7 @@
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Selectable.h"
+#include "ui/animations/AnimationCurveField.h"
 
 void UIButton::OnCreate() {
     if (!rectTransform) rectTransform = GetComponent<platform::RectTransform>();
@@ -44,4 +45,5 @@ platform::Task<void> UIButton::Animate(platform::Vector2 from, platform::Vector2
 }
 
 KV_REGISTER_COMPONENT(UIButton, f.Field("rectTransform", &UIButton::rectTransform),
-                      f.Field("mux", &UIButton::mux), f.Field("canAnimate", &UIButton::canAnimate));
+                      f.Field("mux", &UIButton::mux), f.Field("canAnimate", &UIButton::canAnimate),
+                      f.Field("buttonCurve", &UIButton::buttonCurve));

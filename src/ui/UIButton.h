@@ -5,8 +5,8 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Vector2.h"
 #include "platform/widgets/UiPointerHandler.h"
-#include "ui/AnimationCurve.h"
 #include "ui/PointerState.h"
+#include "ui/animations/AnimationCurve.h"
 
 namespace platform {
 class RectTransform;

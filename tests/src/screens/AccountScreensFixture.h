@@ -80,7 +80,8 @@ protected:
         StartScreensTest::TearDown();
     }
 
-    bool IsOpen(PopupName name) { return Popup<UISystem::Popup>(name)->canvas->enabled(); }
+    /// Shown and not closing (a closing popup may still play its hide animation).
+    bool IsOpen(PopupName name) { return Popup<UISystem::Popup>(name)->isActive(); }
 
     /// Lets the message popup close itself.
     void WaitOutMessage() { sim.Simulate(InformationPopup::AUTO_CLOSE_SECONDS + 0.5); }

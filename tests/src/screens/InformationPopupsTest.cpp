@@ -24,6 +24,7 @@ constexpr const char* WENT_WRONG = "Something went wrong, please try again later
 
 class InformationPopupsTest : public ProfileScreensTest {
 protected:
+    static constexpr double ANIMATION_SECONDS = 0.5;  ///< past a popup's show or hide
     SettingPopup* settings = nullptr;
     UISystem::Screen* home = nullptr;
 
@@ -59,6 +60,7 @@ protected:
         auto clicked = driver.Click(std::string("SettingPopup/Content/") + button);
         ASSERT_TRUE(clicked) << clicked.Error();
         Settle();
+        sim.Simulate(ANIMATION_SECONDS);
     }
 };
 
@@ -124,7 +126,7 @@ TEST_F(InformationPopupsTest, LogoutClearsTheLoginFlagAndKeyAndGoesToSignUpEvenO
 TEST_F(InformationPopupsTest, LogoutNoOnlyClosesThePopup) {
     OpenFromSettings("Logout");
     ASSERT_TRUE(driver.Click("LogoutPopup/Content/Continue"));
-    sim.Step();
+    sim.Simulate(ANIMATION_SECONDS);
     EXPECT_FALSE(driver.IsShown("LogoutPopup"));
     EXPECT_TRUE(GameConstants::Login);
     EXPECT_TRUE(IsCurrent(ScreenName::HomeScreen));
@@ -187,7 +189,7 @@ TEST_F(InformationPopupsTest, FaqNextAndPreviousLoadTheirPageAndReplaceTheRows) 
 
     // Closing removes the rows; the page is kept for the next opening.
     driver.PressBack();
-    sim.Step(2);
+    sim.Simulate(ANIMATION_SECONDS);
     EXPECT_TRUE(faq->items.empty());
     EXPECT_EQ(faq->faqBasement->transform().childCount(), 0u);
     EXPECT_TRUE(IsCurrent(ScreenName::HomeScreen));
@@ -353,7 +355,7 @@ TEST_F(InformationPopupsTest, TermsShowTheServerPageAndAlwaysCloseToSignUp) {
               "TERMS_AND_CONDITION");
     EXPECT_EQ(TextAt("TermsAndConditionPopup/Content/Page"), "Play fair.");
     ASSERT_TRUE(driver.Click("TermsAndConditionPopup/Content/Continue"));
-    sim.Step();
+    sim.Simulate(ANIMATION_SECONDS);
     EXPECT_TRUE(IsCurrent(ScreenName::SignupScreen));
     EXPECT_FALSE(driver.IsShown("TermsAndConditionPopup"));
 }

@@ -7,6 +7,7 @@ using UISystem::ViewController;
 
 class InformationPopupTest : public UiSampleFixture {
 protected:
+    static constexpr double HIDE_SECONDS = 0.5;  ///< past the layout's hide animation
     int closed = 0;
     std::function<void()> Count() {
         return [this] { ++closed; };
@@ -19,8 +20,10 @@ TEST_F(InformationPopupTest, ClosesItselfAfterThreeSecondsAndRunsItsCallbacks) {
     EXPECT_TRUE(info->IsEnable());
     EXPECT_EQ(closed, 0);
     sim.Simulate(0.2);
-    EXPECT_FALSE(info->IsEnable());
     EXPECT_EQ(closed, 2);
+    EXPECT_FALSE(info->isActive());
+    sim.Simulate(HIDE_SECONDS);
+    EXPECT_FALSE(info->IsEnable());
     EXPECT_FALSE(info->PortraitPanel->activeSelf());
     EXPECT_EQ(home->visibleBaseUI, std::vector<UISystem::BaseUI*>{home});
 }
@@ -32,6 +35,7 @@ TEST_F(InformationPopupTest, WithAutoHideFalseItStaysUntilTheCloseButton) {
     EXPECT_EQ(closed, 0);
     ASSERT_TRUE(driver.Click("InformationPopup/Content/Close"));
     EXPECT_EQ(closed, 1);
+    sim.Simulate(HIDE_SECONDS);
     EXPECT_FALSE(info->IsEnable());
 }
 
@@ -41,7 +45,7 @@ TEST_F(InformationPopupTest, ReShowingReplacesTextAndCallbacksButKeepsTheWait) {
     sim.Simulate(2);
     info->Show(home, "second", {Count()});
     EXPECT_EQ(driver.ReadText("InformationPopup/Content/Portrait/Message").ValueOr(""), "second");
-    sim.Simulate(1.1);
+    sim.Simulate(1.1 + HIDE_SECONDS);
     EXPECT_FALSE(info->IsEnable());
     EXPECT_EQ(first, 0);
     EXPECT_EQ(closed, 1);
@@ -77,6 +81,7 @@ TEST_F(InformationPopupTest, TheConnectivityWarningComesWithinAFrameOnceAndGoesB
     network.SetSimulatedOffline(false);
     sim.Step();
     EXPECT_FALSE(controller->showingInternetPopup);
+    sim.Simulate(HIDE_SECONDS);
     EXPECT_FALSE(info->IsEnable());
     EXPECT_EQ(Occurrences(*home, info), 0u);
 }

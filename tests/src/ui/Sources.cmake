@@ -5,10 +5,11 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     ui/ViewControllerTest.cpp
 )
 list(APPEND KORVANE_GAME_TEST_SOURCES
-    ui/AnimatableTest.cpp
-    ui/AnimationCurveTest.cpp
-    ui/UIAnimatorTest.cpp
-    ui/WidgetAnimationsTest.cpp
+    ui/animations/AnimatableTest.cpp
+    ui/animations/AnimationDataTest.cpp
+    ui/animations/AnimationCurveTest.cpp
+    ui/animations/UIAnimatorTest.cpp
+    ui/animations/WidgetAnimationsTest.cpp
 )
 list(APPEND KORVANE_GAME_TEST_SOURCES
     ui/rotators/RotatorsTest.cpp

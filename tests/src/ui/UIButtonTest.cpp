@@ -25,6 +25,7 @@ protected:
 };
 
 TEST_F(UIButtonTest, GrowsWhilePressedAndSettlesBackOnRelease) {
+    press->buttonCurve = UISystem::AnimationCurve::Linear();
     EXPECT_FLOAT_EQ(press->largeSize.x, 1.05f);
     press->OnPointerDown(platform::PointerEvent{});
     EXPECT_EQ(press->pState, UISystem::PointerState::Down);
@@ -38,6 +39,19 @@ TEST_F(UIButtonTest, GrowsWhilePressedAndSettlesBackOnRelease) {
     EXPECT_EQ(press->pState, UISystem::PointerState::Up);
     sim.Simulate(0.3);
     EXPECT_FLOAT_EQ(rect->scale().x, 1.0f);
+}
+
+TEST_F(UIButtonTest, TheLayoutsPressCurvePassesThePressedSizeAndSettlesOnIt) {
+    // data/ui/SampleHomeScreen.json gives the button an overshooting curve.
+    EXPECT_GT(press->buttonCurve(0.6f), 1.0f);
+    press->OnPointerDown(platform::PointerEvent{});
+    float widest = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        sim.Step();
+        widest = std::max(widest, rect->scale().x);
+    }
+    EXPECT_GT(widest, 1.05f);
+    EXPECT_FLOAT_EQ(rect->scale().x, 1.05f);
 }
 
 TEST_F(UIButtonTest, ANonInteractableButtonOrAnimationOffGivesNoFeedback) {

@@ -116,6 +116,7 @@ TEST_F(ViewControllerTest, TheBackKeyReachesOnlyTheCurrentScreen) {
 }
 
 TEST_F(ViewControllerTest, ShowAndHideWithoutAnAnimatorAreImmediate) {
+    setting->uiAnimator = nullptr;  // its layout animates it
     setting->Show(home, true);
     EXPECT_TRUE(setting->canvas->enabled());
     EXPECT_TRUE(setting->canvasGroup->interactable);
