@@ -79,10 +79,9 @@ bool ViewController::ChangeScreen(ScreenName screen) {
     // Looked up before anything is hidden: a missing screen must not leave a blank window.
     const ScreenView* view = LookUpScreen(screen);
     if (!view || !view->screen) {
-        platform::Log::Error(
-            "{}: screen {} is not in the controller's list; the current screen "
-            "stays",
-            gameObject().name, NameOf(screen));
+        platform::Log::Error("{}: screen {} is not in the controller's list; {} stays",
+                             gameObject().name, NameOf(screen),
+                             currentView ? currentView->gameObject().name : "no screen");
         return false;
     }
     if (currentView) {

@@ -6,6 +6,8 @@
 #   data=NAME            the next flows use the data folder DATA_DIR-NAME (a second device)
 #   config=FILE.json     restarts the server with --config FILE over the same database
 #   silent               the next flows talk to a listener that never answers
+#   check=NAME           runs tests/flows/NAME.sh with the data folder and the server's database
+#                        (KORVANE_DATA, KORVANE_SERVER_DB); its failure fails the run
 # KORVANE_FLOW_ARGS adds options to every client start (for example --render --screenshot-dir):
 # one a line when it holds a line break (so a value may hold spaces), else split at spaces.
 set -eEuo pipefail
@@ -88,6 +90,10 @@ for item in "$@"; do
     config=*)
       stop_server
       start_server "${item#config=}"
+      ;;
+    check=*)
+      KORVANE_DATA=$current_data KORVANE_SERVER_DB=$work/server.db \
+        "$root/tests/flows/${item#check=}.sh"
       ;;
     silent)
       stop_server

@@ -46,5 +46,50 @@ TEST_F(HomeScreenTest, TheBikeStaysLockedUntilEnoughRacesForMoney) {
     }
 }
 
+TEST_F(HomeScreenTest, AMissingDestinationKeepsTheHomeScreenShown) {
+    // The withdrawal popup and the vehicle screen are listed or not; a missing one keeps
+    // the home screen shown (with a message for the withdrawal), never a blank window.
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "listed" : "missing");
+        GameConstants::RacesCountForEnableBikeMode = 0;
+        GameConstants::TotalBattle = 0;
+        // Unlisted, the stand-ins still answer to other names, so the scene hides them.
+        const char* screenName = listed ? "VehicalModeScreen" : "ProfileScreen";
+        const char* popupName = listed ? "WithdrawMoneyPopup" : "SettingPopup";
+        library.Clear();
+        LoadScene(fmt::format(
+                      R"({{"name": "ViewController", "components": [{{"type": "ViewController",
+            "initScreen": "HomeScreen", "screens": ["HomeScreen", "VehicleMode"],
+            "screenNames": ["HomeScreen", "{}"],
+            "popups": ["InformationPopup"], "popupNames": ["InformationPopup"]}}]}},
+            {{"prefab": "ui/HomeScreen.json", "overrides": [{{"path": "", "type": "HomeScreen",
+              "popups": ["Withdrawal"], "popupNames": ["{}"]}}]}},
+            {{"prefab": "ui/InformationPopup.json"}},
+            {{"prefab": "ui/SamplePopup.json", "name": "Withdrawal"}},)",
+                      screenName, popupName) +
+                  StandInScreen("VehicleMode"));
+        auto* home = Controller().GetScreen<HomeScreen>(ScreenName::HomeScreen);
+        ASSERT_NE(home, nullptr);
+
+        const auto clicked = driver.Click("HomeScreen/Content/Withdraw");
+        ASSERT_TRUE(clicked) << clicked.Error();
+        sim.Step();
+        EXPECT_EQ(Controller().currentView, home);
+        EXPECT_TRUE(driver.IsShown("HomeScreen"));
+        EXPECT_EQ(driver.IsShown("Withdrawal"), listed);
+        EXPECT_EQ(Message(), listed ? "" : HomeScreen::WITHDRAWAL_UNAVAILABLE);
+
+        sim.Simulate(InformationPopup::AUTO_CLOSE_SECONDS + 0.1);
+        Controller().ChangeScreen(ScreenName::HomeScreen);
+        ASSERT_TRUE(driver.Click("HomeScreen/Content/Car"));
+        sim.Step();
+        EXPECT_EQ(Controller().currentView == home, !listed);
+        EXPECT_EQ(driver.IsShown("HomeScreen"), !listed);
+        EXPECT_EQ(driver.IsShown("VehicleMode"), listed);
+        sim.engine().scenes.LoadScene("Empty");
+        sim.Step(2);
+    }
+}
+
 }  // namespace
 }  // namespace Korvane::UI::Tests
