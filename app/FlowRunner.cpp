@@ -48,7 +48,7 @@ Outcome<void> FlowRunner::Run(const Flow& flow) {
 Outcome<void> FlowRunner::RunStep(const FlowStep& step) {
     switch (step.kind) {
         case FlowStepKind::Tap: {
-            auto clicked = driver.Click(step.path);
+            auto clicked = ActWhenSettled([&] { return driver.Click(step.path); });
             if (!clicked) return FromError("tap " + clicked.Error());
             advanceFrame();
             return clicked;
@@ -56,7 +56,11 @@ Outcome<void> FlowRunner::RunStep(const FlowStep& step) {
         case FlowStepKind::Input: {
             auto text = ExpandVariables(step.text, variables);
             if (!text) return FromError("input " + text.Error());
-            auto typed = driver.Type(step.path, text.Value());
+            auto typed = ActWhenSettled([&]() -> Outcome<void> {
+                auto result = driver.Type(step.path, text.Value());
+                if (!result) return FromError(result.Error());
+                return Outcome<void>::Success();
+            });
             if (!typed) return FromError("input " + typed.Error());
             advanceFrame();
             return Outcome<void>::Success();
@@ -106,6 +110,17 @@ Outcome<void> FlowRunner::RunStep(const FlowStep& step) {
             return Outcome<void>::Success();
     }
     return FromError("unknown step");
+}
+
+Outcome<void> FlowRunner::ActWhenSettled(const std::function<Outcome<void>()>& act) {
+    platform::Engine& engine = ui.engine();
+    const double deadline = engine.time.unscaledTime + ACTION_SETTLE_SECONDS;
+    auto result = act();
+    while (!result && engine.time.unscaledTime < deadline) {
+        advanceFrame();
+        result = act();
+    }
+    return result;
 }
 
 Outcome<void> FlowRunner::ReadOutbox(const FlowStep& step) {

@@ -22,6 +22,8 @@ namespace Korvane::App {
 
 class FlowRunner {
 public:
+    static constexpr double ACTION_SETTLE_SECONDS = 1.0;  ///< unscaled seconds
+
     /// `advanceFrame` ticks the engine by one frame.
     FlowRunner(platform::UiSystem& ui, std::function<void()> advanceFrame);
 
@@ -43,6 +45,9 @@ public:
 
 private:
     platform::Outcome<void> RunStep(const FlowStep& step);
+    /// Runs a tap or an input again each frame while it fails, for at most ACTION_SETTLE_SECONDS:
+    /// a player taps what a popup still fading in or out covers once it has settled.
+    platform::Outcome<void> ActWhenSettled(const std::function<platform::Outcome<void>()>& act);
     platform::Outcome<void> WaitFor(const FlowStep& step);
     platform::Outcome<void> ReadOutbox(const FlowStep& step);
     platform::Outcome<void> CheckText(const FlowStep& step) const;

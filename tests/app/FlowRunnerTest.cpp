@@ -1,6 +1,7 @@
 #include "app/FlowRunner.h"
 
 #include "platform/device/Connectivity.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Simulation.h"
@@ -67,6 +68,43 @@ TEST_F(FlowRunnerTest, TapsReadsAndWaitsInSimulatedTime) {
     EXPECT_EQ(clicks, 1);
     EXPECT_GE(sim.engine().time.unscaledTime, 2.0);
     EXPECT_EQ(runner.screenshots(), std::vector<std::string>{"after"});
+}
+
+// Hides its object once the given unscaled seconds have passed, like a popup fading out.
+class HideAfter : public platform::Component {
+public:
+    double seconds = 0;
+    void OnUpdate() override {
+        if (gameObject().engine().time.unscaledTime >= seconds) gameObject().SetActive(false);
+    }
+};
+
+TEST_F(FlowRunnerTest, ATapWaitsForACoverToGoAwayForASecondAtMost) {
+    for (const double coveredFor : {0.5, 1.5}) {
+        SCOPED_TRACE(coveredFor);
+        auto* cover = platform::GameObject::Create("Cover")->AddComponent<platform::Canvas>();
+        cover->sortingOrder = 10;
+        platform::GameObject* overlay =
+            platform::GameObject::Create("Overlay", &cover->gameObject().transform());
+        overlay->AddComponent<platform::RectTransform>()->sizeDelta = {2000, 2000};
+        overlay->AddComponent<platform::Image>();
+        cover->gameObject().AddComponent<HideAfter>()->seconds =
+            sim.engine().time.unscaledTime + coveredFor;
+        sim.Step();
+        clicks = 0;
+
+        auto result = RunYaml("steps:\n  - tap: Home/Go\n");
+        if (coveredFor < FlowRunner::ACTION_SETTLE_SECONDS) {
+            ASSERT_TRUE(result) << result.Error();
+            EXPECT_EQ(clicks, 1);
+        } else {
+            ASSERT_FALSE(result);
+            EXPECT_NE(result.Error().find("Cover/Overlay"), std::string::npos) << result.Error();
+            EXPECT_EQ(clicks, 0);
+        }
+        platform::GameObject::Destroy(&cover->gameObject());
+        sim.Step();
+    }
 }
 
 TEST_F(FlowRunnerTest, TapOnAMissingElementNamesFileLineAndPath) {

@@ -79,7 +79,7 @@ TEST_F(HomeScreenTest, AMissingDestinationKeepsTheHomeScreenShown) {
         EXPECT_EQ(driver.IsShown("Withdrawal"), listed);
         EXPECT_EQ(Message(), listed ? "" : HomeScreen::WITHDRAWAL_UNAVAILABLE);
 
-        sim.Simulate(InformationPopup::AUTO_CLOSE_SECONDS + 0.1);
+        sim.Simulate(InformationPopup::AUTO_CLOSE_SECONDS + 0.5);  // and its hide animation
         Controller().ChangeScreen(ScreenName::HomeScreen);
         ASSERT_TRUE(driver.Click("HomeScreen/Content/Car"));
         sim.Step();
