@@ -15,6 +15,7 @@ namespace Korvane::UI {
 
 void ContactUsPopup::OnCreate() {
     Popup::OnCreate();
+    SetBackKeyAction([this] { Hide(); });
     buttons.Bind(customerSupportButton, [this] { OnCustomerSupportButton(); });
     buttons.Bind(closeButton, [this] { Hide(); });
 }
@@ -37,16 +38,6 @@ void ContactUsPopup::OnReply(std::string_view reply) {
     if (record->Status != ReplyStatus::SUCCESS) return;
     if (mobileNumber) mobileNumber->SetText(record->Data->Phone);
     if (emailAddress) emailAddress->SetText(record->Data->Email);
-}
-
-void ContactUsPopup::OnUpdate() {
-    backPending = canvas && canvas->enabled() && IsBackKeyFor(engine(), *this);
-}
-
-void ContactUsPopup::OnLateUpdate() {
-    if (!backPending) return;
-    backPending = false;
-    Hide();
 }
 
 std::string ContactUsPopup::SupportPageUrl() {

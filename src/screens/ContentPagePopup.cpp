@@ -9,6 +9,7 @@ namespace Korvane::UI {
 
 void ContentPagePopup::OnCreate() {
     Popup::OnCreate();
+    SetBackKeyAction([this] { OnContinueButton(); });
     buttons.Bind(continueButton, [this] { OnContinueButton(); });
 }
 
@@ -29,16 +30,6 @@ void ContentPagePopup::OnReply(std::string_view reply) {
     const std::optional<Reply> read = Read(reply);
     if (!read) return ShowMessageOver(parentScreen, SOMETHING_WENT_WRONG);
     if (read->success && contentText) contentText->SetText(read->page.PageContent);
-}
-
-void ContentPagePopup::OnUpdate() {
-    backPending = canvas && canvas->enabled() && IsBackKeyFor(engine(), *this);
-}
-
-void ContentPagePopup::OnLateUpdate() {
-    if (!backPending) return;
-    backPending = false;
-    OnContinueButton();
 }
 
 void ContentPagePopup::OnContinueButton() {

@@ -28,9 +28,6 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override { buttons.Clear(); }
-    /// The back key: decided in OnUpdate, acted on in OnLateUpdate.
-    void OnUpdate() override;
-    void OnLateUpdate() override;
     void Enable() override;
 
 protected:
@@ -50,7 +47,6 @@ protected:
 private:
     void OnReply(std::string_view reply);
 
-    bool backPending = false;
     ButtonBindings buttons;
     ReplyGuard guard;
 };

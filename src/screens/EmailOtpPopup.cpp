@@ -14,6 +14,7 @@ namespace Korvane::UI {
 
 void EmailOtpPopup::OnCreate() {
     Popup::OnCreate();
+    SetBackKeyAction([this] { Hide(); });
     buttons.Bind(verifyButton, [this] { OnVerifyButton(); });
     buttons.Bind(resendButton, [this] { OnResendButton(); });
 }
@@ -21,16 +22,6 @@ void EmailOtpPopup::OnCreate() {
 void EmailOtpPopup::Enable() {
     Popup::Enable();
     SendCode(CODE_SENT_NOTICE);
-}
-
-void EmailOtpPopup::OnUpdate() {
-    backPending = canvas && canvas->enabled() && IsBackKeyFor(engine(), *this);
-}
-
-void EmailOtpPopup::OnLateUpdate() {
-    if (!backPending) return;
-    backPending = false;
-    Hide();
 }
 
 void EmailOtpPopup::OnResendButton() {

@@ -19,6 +19,7 @@ namespace Korvane::UI {
 
 void FAQPopup::OnCreate() {
     Popup::OnCreate();
+    SetBackKeyAction([this] { Hide(); });
     buttons.Bind(nextButton, [this] { OnNextButton(); });
     buttons.Bind(prevButton, [this] { OnPrevButton(); });
     buttons.Bind(closeButton, [this] { Hide(); });
@@ -34,16 +35,6 @@ void FAQPopup::Enable() {
 void FAQPopup::Disable() {
     RemoveRows();
     Popup::Disable();
-}
-
-void FAQPopup::OnUpdate() {
-    backPending = canvas && canvas->enabled() && IsBackKeyFor(engine(), *this);
-}
-
-void FAQPopup::OnLateUpdate() {
-    if (!backPending) return;
-    backPending = false;
-    Hide();
 }
 
 void FAQPopup::Load() {

@@ -35,9 +35,6 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override { buttons.Clear(); }
-    /// The back key: decided in OnUpdate, acted on in OnLateUpdate.
-    void OnUpdate() override;
-    void OnLateUpdate() override;
     void Enable() override;
     void Disable() override;
 
@@ -47,7 +44,6 @@ private:
     void SetPageButtons();
     void RemoveRows();
 
-    bool backPending = false;
     ButtonBindings buttons;
     ReplyGuard guard;
 };

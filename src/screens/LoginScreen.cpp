@@ -34,7 +34,7 @@ void LoginScreen::OnCreate() {
 
 void LoginScreen::OnLateUpdate() {
     // A popup stacked on the screen takes the back key itself.
-    if (canvas && canvas->enabled() && visibleBaseUI.size() <= 1 && BackPressed(engine()))
+    if (canvas && canvas->enabled() && visibleBaseUI.size() <= 1 && BackKeyPressed())
         OnBackButton();
 }
 
