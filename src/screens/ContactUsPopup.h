@@ -12,6 +12,10 @@ class Button;
 class Text;
 }  // namespace platform
 
+namespace Korvane {
+struct ContactDetails;
+}
+
 namespace Korvane::UI {
 
 class ContactUsPopup : public UISystem::Popup {
@@ -32,7 +36,7 @@ public:
     void Enable() override;
 
 private:
-    void OnReply(std::string_view reply);
+    void OnReply(const ContactDetails& record);
 
     ButtonBindings buttons;
     ReplyGuard guard;

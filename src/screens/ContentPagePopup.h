@@ -45,8 +45,6 @@ protected:
     static std::optional<Reply> ReadAs(std::string_view reply);
 
 private:
-    void OnReply(std::string_view reply);
-
     ButtonBindings buttons;
     ReplyGuard guard;
 };

@@ -9,6 +9,7 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/InputField.h"
 #include "screens/common/AccountPopupSupport.h"
+#include "screens/common/ServerRequest.h"
 
 namespace Korvane::UI {
 
@@ -29,44 +30,34 @@ void EmailOtpPopup::OnResendButton() {
 }
 
 void EmailOtpPopup::SendCode(std::string notice) {
-    if (!ServerCallsOn()) return;
-    ShowLoading();
-    APIManager::Instance->SendEmailVerificationCode(
-        guard.Wrap([this, notice](std::string_view reply) {
-            HideLoading();
-            const std::optional<SendEmailOtpDataParser> record =
-                ReadRecord<SendEmailOtpDataParser>(reply);
-            if (!record) return;
-            ShowInfoPopUp(record->Data && record->Status == ReplyStatus::SUCCESS ? notice
-                                                                                 : record->Message);
-        }),
-        guard.Wrap([this](std::string_view error) {
-            HideLoading();
-            ShowInfoPopUp(std::string(error));
-        }));
+    ServerRequest::Send<SendEmailOtpDataParser>(
+        guard, ServerRequest::Over(*this),
+        [](APIManager& api, auto onReply, auto onFailed) {
+            api.SendEmailVerificationCode(std::move(onReply), std::move(onFailed));
+        },
+        [this, notice](const SendEmailOtpDataParser& record) {
+            ShowInfoPopUp(record.Data && record.Status == ReplyStatus::SUCCESS ? notice
+                                                                               : record.Message);
+        });
 }
 
 void EmailOtpPopup::OnVerifyButton() {
     if (!APIManager::useAPI) return;
     const std::string code = OtpInputField ? OtpInputField->text : std::string();
     if (code.empty()) return ShowInfoPopUp(ENTER_OTP);
-    if (!APIManager::Instance) return;
-    ShowLoading();
-    APIManager::Instance->VerifyEmailOTP(code, guard.Wrap([this](std::string_view reply) {
-        HideLoading();
-        const std::optional<SignUpDataParser> record = ReadRecord<SignUpDataParser>(reply);
-        if (!record) return;
-        if (!record->Data || record->Status != ReplyStatus::SUCCESS)
-            return ShowInfoPopUp(record->Message);
-        ShowInfoPopUp(EMAIL_VERIFIED, {[] {
-                          GameConstants::EmailVerified = true;
-                          ChangeTo(UISystem::ScreenName::ProfileScreen);
-                      }});
-    }),
-                                         guard.Wrap([this](std::string_view error) {
-                                             HideLoading();
-                                             ShowInfoPopUp(std::string(error));
-                                         }));
+    ServerRequest::Send<SignUpDataParser>(
+        guard, ServerRequest::Over(*this),
+        [&code](APIManager& api, auto onReply, auto onFailed) {
+            api.VerifyEmailOTP(code, std::move(onReply), std::move(onFailed));
+        },
+        [this](const SignUpDataParser& record) {
+            if (!record.Data || record.Status != ReplyStatus::SUCCESS)
+                return ShowInfoPopUp(record.Message);
+            ShowInfoPopUp(EMAIL_VERIFIED, {[] {
+                              GameConstants::EmailVerified = true;
+                              ChangeTo(UISystem::ScreenName::ProfileScreen);
+                          }});
+        });
 }
 
 void EmailOtpPopup::ShowInfoPopUp(const std::string& information,

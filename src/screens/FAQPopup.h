@@ -15,6 +15,10 @@ class GameObject;
 class Text;
 }  // namespace platform
 
+namespace Korvane {
+struct FaqDataParser;
+}
+
 namespace Korvane::UI {
 
 class FAQPopup : public UISystem::Popup {
@@ -40,7 +44,7 @@ public:
 
 private:
     void Load();
-    void OnReply(std::string_view reply);
+    void OnReply(const FaqDataParser& record);
     void SetPageButtons();
     void RemoveRows();
 
