@@ -37,6 +37,7 @@ T* FindScreen(ScreenName name) {
 
 void AvatarPopup::OnCreate() {
     Popup::OnCreate();
+    SetBackKeyAction([this] { OnContinueButton(); });
     buttons.Bind(nextButton, [this] { OnNextButton(); });
     buttons.Bind(previousButton, [this] { OnPreviousButton(); });
     buttons.Bind(selectButton, [this] { OnSelectButton(); });
@@ -47,16 +48,6 @@ void AvatarPopup::OnCreate() {
 void AvatarPopup::Enable() {
     Popup::Enable();
     ShowCurrent();
-}
-
-void AvatarPopup::OnUpdate() {
-    backPending = canvas && canvas->enabled() && IsBackKeyFor(engine(), *this);
-}
-
-void AvatarPopup::OnLateUpdate() {
-    if (!backPending) return;
-    backPending = false;
-    OnContinueButton();
 }
 
 void AvatarPopup::ShowCurrent() {

@@ -37,15 +37,11 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override { buttons.Clear(); }
-    /// The back key: decided in OnUpdate, acted on in OnLateUpdate.
-    void OnUpdate() override;
-    void OnLateUpdate() override;
     void Enable() override;
 
 private:
     void ShowCurrent();
 
-    bool backPending = false;
     ButtonBindings buttons;
 };
 

@@ -10,43 +10,32 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Text.h"
 #include "screens/common/AccountPopupSupport.h"
+#include "screens/common/ServerRequest.h"
 
 namespace Korvane::UI {
 
 void ContactUsPopup::OnCreate() {
     Popup::OnCreate();
+    SetBackKeyAction([this] { Hide(); });
     buttons.Bind(customerSupportButton, [this] { OnCustomerSupportButton(); });
     buttons.Bind(closeButton, [this] { Hide(); });
 }
 
 void ContactUsPopup::Enable() {
     Popup::Enable();
-    if (!ServerCallsOn()) return;
-    ShowLoading();
-    APIManager::Instance->GetSupport(guard.Wrap([this](std::string_view reply) { OnReply(reply); }),
-                                     guard.Wrap([this](std::string_view error) {
-                                         HideLoading();
-                                         ShowMessageOver(parentScreen, std::string(error));
-                                     }));
+    ServerRequest::Send<ContactDetails>(
+        guard, ServerRequest::Over(*this, SOMETHING_WENT_WRONG),
+        [](APIManager& api, auto onReply, auto onFailed) {
+            api.GetSupport(std::move(onReply), std::move(onFailed));
+        },
+        [this](const ContactDetails& record) { OnReply(record); });
 }
 
-void ContactUsPopup::OnReply(std::string_view reply) {
-    HideLoading();
-    const std::optional<ContactDetails> record = ReadRecord<ContactDetails>(reply);
-    if (!record || !record->Data) return ShowMessageOver(parentScreen, SOMETHING_WENT_WRONG);
-    if (record->Status != ReplyStatus::SUCCESS) return;
-    if (mobileNumber) mobileNumber->SetText(record->Data->Phone);
-    if (emailAddress) emailAddress->SetText(record->Data->Email);
-}
-
-void ContactUsPopup::OnUpdate() {
-    backPending = canvas && canvas->enabled() && IsBackKeyFor(engine(), *this);
-}
-
-void ContactUsPopup::OnLateUpdate() {
-    if (!backPending) return;
-    backPending = false;
-    Hide();
+void ContactUsPopup::OnReply(const ContactDetails& record) {
+    if (!record.Data) return ShowMessageOver(parentScreen, SOMETHING_WENT_WRONG);
+    if (record.Status != ReplyStatus::SUCCESS) return;
+    if (mobileNumber) mobileNumber->SetText(record.Data->Phone);
+    if (emailAddress) emailAddress->SetText(record.Data->Email);
 }
 
 std::string ContactUsPopup::SupportPageUrl() {

@@ -12,6 +12,10 @@ class Button;
 class Text;
 }  // namespace platform
 
+namespace Korvane {
+struct ContactDetails;
+}
+
 namespace Korvane::UI {
 
 class ContactUsPopup : public UISystem::Popup {
@@ -29,15 +33,11 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override { buttons.Clear(); }
-    /// The back key: decided in OnUpdate, acted on in OnLateUpdate.
-    void OnUpdate() override;
-    void OnLateUpdate() override;
     void Enable() override;
 
 private:
-    void OnReply(std::string_view reply);
+    void OnReply(const ContactDetails& record);
 
-    bool backPending = false;
     ButtonBindings buttons;
     ReplyGuard guard;
 };

@@ -4,41 +4,27 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Text.h"
 #include "screens/common/AccountPopupSupport.h"
+#include "screens/common/ServerRequest.h"
 
 namespace Korvane::UI {
 
 void ContentPagePopup::OnCreate() {
     Popup::OnCreate();
+    SetBackKeyAction([this] { OnContinueButton(); });
     buttons.Bind(continueButton, [this] { OnContinueButton(); });
 }
 
 void ContentPagePopup::Enable() {
     Popup::Enable();
-    if (!ServerCallsOn()) return;
-    ShowLoading();
-    APIManager::Instance->GetCMS(PageCode(),
-                                 guard.Wrap([this](std::string_view reply) { OnReply(reply); }),
-                                 guard.Wrap([this](std::string_view error) {
-                                     HideLoading();
-                                     ShowMessageOver(parentScreen, std::string(error));
-                                 }));
-}
-
-void ContentPagePopup::OnReply(std::string_view reply) {
-    HideLoading();
-    const std::optional<Reply> read = Read(reply);
-    if (!read) return ShowMessageOver(parentScreen, SOMETHING_WENT_WRONG);
-    if (read->success && contentText) contentText->SetText(read->page.PageContent);
-}
-
-void ContentPagePopup::OnUpdate() {
-    backPending = canvas && canvas->enabled() && IsBackKeyFor(engine(), *this);
-}
-
-void ContentPagePopup::OnLateUpdate() {
-    if (!backPending) return;
-    backPending = false;
-    OnContinueButton();
+    ServerRequest::SendAndRead(
+        guard, ServerRequest::Over(*this, SOMETHING_WENT_WRONG),
+        [this](APIManager& api, auto onReply, auto onFailed) {
+            api.GetCMS(PageCode(), std::move(onReply), std::move(onFailed));
+        },
+        [this](std::string_view reply) { return Read(reply); },
+        [this](const Reply& read) {
+            if (read.success && contentText) contentText->SetText(read.page.PageContent);
+        });
 }
 
 void ContentPagePopup::OnContinueButton() {

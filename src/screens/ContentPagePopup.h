@@ -28,9 +28,6 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override { buttons.Clear(); }
-    /// The back key: decided in OnUpdate, acted on in OnLateUpdate.
-    void OnUpdate() override;
-    void OnLateUpdate() override;
     void Enable() override;
 
 protected:
@@ -48,9 +45,6 @@ protected:
     static std::optional<Reply> ReadAs(std::string_view reply);
 
 private:
-    void OnReply(std::string_view reply);
-
-    bool backPending = false;
     ButtonBindings buttons;
     ReplyGuard guard;
 };

@@ -9,11 +9,13 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/InputField.h"
 #include "screens/common/AccountPopupSupport.h"
+#include "screens/common/ServerRequest.h"
 
 namespace Korvane::UI {
 
 void EmailOtpPopup::OnCreate() {
     Popup::OnCreate();
+    SetBackKeyAction([this] { Hide(); });
     buttons.Bind(verifyButton, [this] { OnVerifyButton(); });
     buttons.Bind(resendButton, [this] { OnResendButton(); });
 }
@@ -23,59 +25,39 @@ void EmailOtpPopup::Enable() {
     SendCode(CODE_SENT_NOTICE);
 }
 
-void EmailOtpPopup::OnUpdate() {
-    backPending = canvas && canvas->enabled() && IsBackKeyFor(engine(), *this);
-}
-
-void EmailOtpPopup::OnLateUpdate() {
-    if (!backPending) return;
-    backPending = false;
-    Hide();
-}
-
 void EmailOtpPopup::OnResendButton() {
     if (APIManager::useAPI) SendCode(NEW_CODE_SENT_NOTICE);
 }
 
 void EmailOtpPopup::SendCode(std::string notice) {
-    if (!ServerCallsOn()) return;
-    ShowLoading();
-    APIManager::Instance->SendEmailVerificationCode(
-        guard.Wrap([this, notice](std::string_view reply) {
-            HideLoading();
-            const std::optional<SendEmailOtpDataParser> record =
-                ReadRecord<SendEmailOtpDataParser>(reply);
-            if (!record) return;
-            ShowInfoPopUp(record->Data && record->Status == ReplyStatus::SUCCESS ? notice
-                                                                                 : record->Message);
-        }),
-        guard.Wrap([this](std::string_view error) {
-            HideLoading();
-            ShowInfoPopUp(std::string(error));
-        }));
+    ServerRequest::Send<SendEmailOtpDataParser>(
+        guard, ServerRequest::Over(*this),
+        [](APIManager& api, auto onReply, auto onFailed) {
+            api.SendEmailVerificationCode(std::move(onReply), std::move(onFailed));
+        },
+        [this, notice](const SendEmailOtpDataParser& record) {
+            ShowInfoPopUp(record.Data && record.Status == ReplyStatus::SUCCESS ? notice
+                                                                               : record.Message);
+        });
 }
 
 void EmailOtpPopup::OnVerifyButton() {
     if (!APIManager::useAPI) return;
     const std::string code = OtpInputField ? OtpInputField->text : std::string();
     if (code.empty()) return ShowInfoPopUp(ENTER_OTP);
-    if (!APIManager::Instance) return;
-    ShowLoading();
-    APIManager::Instance->VerifyEmailOTP(code, guard.Wrap([this](std::string_view reply) {
-        HideLoading();
-        const std::optional<SignUpDataParser> record = ReadRecord<SignUpDataParser>(reply);
-        if (!record) return;
-        if (!record->Data || record->Status != ReplyStatus::SUCCESS)
-            return ShowInfoPopUp(record->Message);
-        ShowInfoPopUp(EMAIL_VERIFIED, {[] {
-                          GameConstants::EmailVerified = true;
-                          ChangeTo(UISystem::ScreenName::ProfileScreen);
-                      }});
-    }),
-                                         guard.Wrap([this](std::string_view error) {
-                                             HideLoading();
-                                             ShowInfoPopUp(std::string(error));
-                                         }));
+    ServerRequest::Send<SignUpDataParser>(
+        guard, ServerRequest::Over(*this),
+        [&code](APIManager& api, auto onReply, auto onFailed) {
+            api.VerifyEmailOTP(code, std::move(onReply), std::move(onFailed));
+        },
+        [this](const SignUpDataParser& record) {
+            if (!record.Data || record.Status != ReplyStatus::SUCCESS)
+                return ShowInfoPopUp(record.Message);
+            ShowInfoPopUp(EMAIL_VERIFIED, {[] {
+                              GameConstants::EmailVerified = true;
+                              ChangeTo(UISystem::ScreenName::ProfileScreen);
+                          }});
+        });
 }
 
 void EmailOtpPopup::ShowInfoPopUp(const std::string& information,

@@ -33,9 +33,6 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override { buttons.Clear(); }
-    /// The back key: decided in OnUpdate, acted on in OnLateUpdate.
-    void OnUpdate() override;
-    void OnLateUpdate() override;
     void Enable() override;
 
 private:
@@ -43,7 +40,6 @@ private:
     void ShowInfoPopUp(const std::string& information,
                        std::vector<std::function<void()>> actions = {});
 
-    bool backPending = false;
     ButtonBindings buttons;
     ReplyGuard guard;
 };

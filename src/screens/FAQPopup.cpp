@@ -12,6 +12,7 @@
 #include "platform/widgets/Text.h"
 #include "screens/FAQDetails.h"
 #include "screens/common/AccountPopupSupport.h"
+#include "screens/common/ServerRequest.h"
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ namespace Korvane::UI {
 
 void FAQPopup::OnCreate() {
     Popup::OnCreate();
+    SetBackKeyAction([this] { Hide(); });
     buttons.Bind(nextButton, [this] { OnNextButton(); });
     buttons.Bind(prevButton, [this] { OnPrevButton(); });
     buttons.Bind(closeButton, [this] { Hide(); });
@@ -36,33 +38,19 @@ void FAQPopup::Disable() {
     Popup::Disable();
 }
 
-void FAQPopup::OnUpdate() {
-    backPending = canvas && canvas->enabled() && IsBackKeyFor(engine(), *this);
-}
-
-void FAQPopup::OnLateUpdate() {
-    if (!backPending) return;
-    backPending = false;
-    Hide();
-}
-
 void FAQPopup::Load() {
-    if (!ServerCallsOn()) return;
-    ShowLoading();
-    APIManager::Instance->GetFAQ(page,
-                                 guard.Wrap([this](std::string_view reply) { OnReply(reply); }),
-                                 guard.Wrap([this](std::string_view error) {
-                                     HideLoading();
-                                     ShowMessageOver(parentScreen, std::string(error));
-                                 }));
+    ServerRequest::Send<FaqDataParser>(
+        guard, ServerRequest::Over(*this, SOMETHING_WENT_WRONG),
+        [this](APIManager& api, auto onReply, auto onFailed) {
+            api.GetFAQ(page, std::move(onReply), std::move(onFailed));
+        },
+        [this](const FaqDataParser& record) { OnReply(record); });
 }
 
-void FAQPopup::OnReply(std::string_view reply) {
-    HideLoading();
-    const std::optional<FaqDataParser> record = ReadRecord<FaqDataParser>(reply);
-    if (!record || !record->Data) return ShowMessageOver(parentScreen, SOMETHING_WENT_WRONG);
-    if (record->Status != ReplyStatus::SUCCESS) return;
-    maxPage = record->Data->MaxPageNum;
+void FAQPopup::OnReply(const FaqDataParser& record) {
+    if (!record.Data) return ShowMessageOver(parentScreen, SOMETHING_WENT_WRONG);
+    if (record.Status != ReplyStatus::SUCCESS) return;
+    maxPage = record.Data->MaxPageNum;
     SetPageButtons();
     RemoveRows();
     // A new page starts at its first question.
@@ -71,7 +59,7 @@ void FAQPopup::OnReply(std::string_view reply) {
         list->StopMovement();
         list->SetVerticalNormalizedPosition(1);
     }
-    for (const Record& question : record->Data->Records) {
+    for (const Record& question : record.Data->Records) {
         if (!faqBasement || faqRowTemplate.empty()) break;
         platform::Outcome<platform::GameObject*> row =
             platform::Instantiate(faqRowTemplate, &faqBasement->transform());

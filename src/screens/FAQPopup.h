@@ -15,6 +15,10 @@ class GameObject;
 class Text;
 }  // namespace platform
 
+namespace Korvane {
+struct FaqDataParser;
+}
+
 namespace Korvane::UI {
 
 class FAQPopup : public UISystem::Popup {
@@ -35,19 +39,15 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override { buttons.Clear(); }
-    /// The back key: decided in OnUpdate, acted on in OnLateUpdate.
-    void OnUpdate() override;
-    void OnLateUpdate() override;
     void Enable() override;
     void Disable() override;
 
 private:
     void Load();
-    void OnReply(std::string_view reply);
+    void OnReply(const FaqDataParser& record);
     void SetPageButtons();
     void RemoveRows();
 
-    bool backPending = false;
     ButtonBindings buttons;
     ReplyGuard guard;
 };

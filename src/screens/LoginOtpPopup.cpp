@@ -30,7 +30,7 @@ void LoginOtpPopup::Disable() {
 }
 
 void LoginOtpPopup::OnLateUpdate() {
-    if (canvas && canvas->enabled() && BackPressed(engine())) OnChangeButton();
+    if (canvas && canvas->enabled() && BackKeyPressed()) OnChangeButton();
 }
 
 void LoginOtpPopup::OnContinueButton() {

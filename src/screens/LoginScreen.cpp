@@ -12,6 +12,7 @@
 #include "screens/common/AccountPopupSupport.h"
 #include "screens/common/AccountVerification.h"
 #include "screens/common/ScreenNavigation.h"
+#include "screens/common/ServerRequest.h"
 #include "ui/CanvasUtility.h"
 #include "ui/Popup.h"
 
@@ -34,7 +35,7 @@ void LoginScreen::OnCreate() {
 
 void LoginScreen::OnLateUpdate() {
     // A popup stacked on the screen takes the back key itself.
-    if (canvas && canvas->enabled() && visibleBaseUI.size() <= 1 && BackPressed(engine()))
+    if (canvas && canvas->enabled() && visibleBaseUI.size() <= 1 && BackKeyPressed())
         OnBackButton();
 }
 
@@ -57,25 +58,19 @@ void LoginScreen::OnLoginButton() {
     const std::string number =
         MobileNumberInputField ? MobileNumberInputField->text : std::string();
     if (number.empty()) return ShowMessageOver(this, ENTER_MOBILE_NUMBER);
-    ShowLoading();
-    APIManager::Instance->LoginWithExistingUser(
-        number, guard.Wrap([this, number](std::string_view reply) {
-            const std::optional<SignUpDataParser> record = ReadRecord<SignUpDataParser>(reply);
-            if (record && record->Status == ReplyStatus::SUCCESS) {
-                OpenListedPopup(this, popupViews, PopupName::LoginOtpPopup);
-                // Resend uses the number the server answered for (the typed one if it named none).
-                GameConstants::UserMobileNumber = record->Data ? record->Data->Phone : number;
-                if (AnalyticsTracker::Instance)
-                    AnalyticsTracker::Instance->ScreenVisit(SELF, "LoginOtpPopup");
-            } else if (record) {
-                ShowMessageOver(this, record->Message);
-            }
-            HideLoading();
-        }),
-        guard.Wrap([this](std::string_view error) {
-            ShowMessageOver(this, std::string(error));
-            HideLoading();
-        }));
+    ServerRequest::Send<SignUpDataParser>(
+        guard, ServerRequest::Over(this),
+        [&number](APIManager& api, auto onReply, auto onFailed) {
+            api.LoginWithExistingUser(number, std::move(onReply), std::move(onFailed));
+        },
+        [this, number](const SignUpDataParser& record) {
+            if (record.Status != ReplyStatus::SUCCESS) return ShowMessageOver(this, record.Message);
+            OpenListedPopup(this, popupViews, PopupName::LoginOtpPopup);
+            // Resend uses the number the server answered for (the typed one if it named none).
+            GameConstants::UserMobileNumber = record.Data ? record.Data->Phone : number;
+            if (AnalyticsTracker::Instance)
+                AnalyticsTracker::Instance->ScreenVisit(SELF, "LoginOtpPopup");
+        });
 }
 
 void LoginScreen::OnBackButton() {

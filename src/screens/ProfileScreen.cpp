@@ -16,6 +16,7 @@
 #include "platform/widgets/Text.h"
 #include "screens/common/AccountPopupSupport.h"
 #include "screens/common/ScreenNavigation.h"
+#include "screens/common/ServerRequest.h"
 #include "ui/CanvasUtility.h"
 #include "ui/Popup.h"
 
@@ -92,23 +93,17 @@ void ProfileScreen::Enable() {
 }
 
 void ProfileScreen::RequestProfile() {
-    if (!ServerCallsOn()) return;
-    ShowLoading();
-    APIManager::Instance->GetProfile(
-        guard.Wrap([this](std::string_view reply) { OnProfileReply(reply); }),
-        guard.Wrap([this](std::string_view error) {
-            HideLoading();
-            ShowInfoPopUp(std::string(error));
-        }));
+    ServerRequest::Send<UserProfile>(
+        guard, ServerRequest::Over(this, PROFILE_NOT_RETRIEVED),
+        [](APIManager& api, auto onReply, auto onFailed) {
+            api.GetProfile(std::move(onReply), std::move(onFailed));
+        },
+        [this](const UserProfile& record) { OnProfileReply(record); });
 }
 
-void ProfileScreen::OnProfileReply(std::string_view reply) {
-    HideLoading();
-    const std::optional<UserProfile> record = ReadRecord<UserProfile>(reply);
-    if (!record) return ShowInfoPopUp(PROFILE_NOT_RETRIEVED);
-    if (!record->Data || record->Status != ReplyStatus::SUCCESS)
-        return ShowInfoPopUp(record->Message);
-    const UserProfileData& data = *record->Data;
+void ProfileScreen::OnProfileReply(const UserProfile& record) {
+    if (!record.Data || record.Status != ReplyStatus::SUCCESS) return ShowInfoPopUp(record.Message);
+    const UserProfileData& data = *record.Data;
     // A name typed while the request ran is the player's: a late reply must not undo it.
     const std::string typedName = TypedFullName();
     StoreAccount(data);
@@ -138,22 +133,16 @@ void ProfileScreen::OnContinueButton() {
     // The field holds the edit: another reply (the lobby's automatic login) may have stored
     // the server's name since it was typed.
     GameConstants::UserFullName = TypedFullName();
-    ShowLoading();
-    APIManager::Instance->UpdateProfile(
-        guard.Wrap([this](std::string_view reply) { OnUpdateReply(reply); }),
-        guard.Wrap([this](std::string_view error) {
-            HideLoading();
-            ShowInfoPopUp(std::string(error));
-        }));
+    ServerRequest::Send<UpdateProfileDataParser>(
+        guard, ServerRequest::Over(this, PROFILE_NOT_UPDATED),
+        [](APIManager& api, auto onReply, auto onFailed) {
+            api.UpdateProfile(std::move(onReply), std::move(onFailed));
+        },
+        [this](const UpdateProfileDataParser& record) { OnUpdateReply(record); });
 }
 
-void ProfileScreen::OnUpdateReply(std::string_view reply) {
-    HideLoading();
-    const std::optional<UpdateProfileDataParser> record =
-        ReadRecord<UpdateProfileDataParser>(reply);
-    if (!record) return ShowInfoPopUp(PROFILE_NOT_UPDATED);
-    if (!record->Data || record->Status != ReplyStatus::SUCCESS)
-        return ShowInfoPopUp(record->Message);
+void ProfileScreen::OnUpdateReply(const UpdateProfileDataParser& record) {
+    if (!record.Data || record.Status != ReplyStatus::SUCCESS) return ShowInfoPopUp(record.Message);
     if (FullName) GameConstants::UserFullName = FullName->text;
     GoToScreen(ScreenName::RaceSelectionScreen, SELF);
 }
@@ -161,19 +150,13 @@ void ProfileScreen::OnUpdateReply(std::string_view reply) {
 void ProfileScreen::OnEmailVerificationButton() {
     if (GameConstants::EmailVerified) return;
     // With the server calls off nothing is sent, so no overlay is raised to wait for it.
-    if (!ServerCallsOn()) return;
-    ShowLoading();
-    APIManager::Instance->SendEmailVerificationCode(guard.Wrap([this](std::string_view reply) {
-        HideLoading();
-        const std::optional<SendEmailOtpDataParser> record =
-            ReadRecord<SendEmailOtpDataParser>(reply);
-        if (record) ShowInfoPopUp(record->Message);
-    }),
-                                                    guard.Wrap([this](std::string_view error) {
-                                                        HideLoading();
-                                                        ShowInfoPopUp(std::string(error));
-                                                    }));
-    Show();
+    const bool sent = ServerRequest::Send<SendEmailOtpDataParser>(
+        guard, ServerRequest::Over(this),
+        [](APIManager& api, auto onReply, auto onFailed) {
+            api.SendEmailVerificationCode(std::move(onReply), std::move(onFailed));
+        },
+        [this](const SendEmailOtpDataParser& record) { ShowInfoPopUp(record.Message); });
+    if (sent) Show();
 }
 
 void ProfileScreen::OpenPopup(PopupName name) {

@@ -19,6 +19,11 @@ class InputField;
 class Text;
 }  // namespace platform
 
+namespace Korvane {
+struct UpdateProfileDataParser;
+struct UserProfile;
+}  // namespace Korvane
+
 namespace Korvane::UI {
 
 class ProfileScreen : public UISystem::Screen, public UISystem::PopupList {
@@ -71,8 +76,8 @@ private:
     void Refresh();
     void ShowEmailState();
     void RequestProfile();
-    void OnProfileReply(std::string_view reply);
-    void OnUpdateReply(std::string_view reply);
+    void OnProfileReply(const UserProfile& record);
+    void OnUpdateReply(const UpdateProfileDataParser& record);
     void ShowInfoPopUp(const std::string& information);
 
     ButtonBindings buttons;

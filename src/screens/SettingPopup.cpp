@@ -18,6 +18,7 @@ using UISystem::PopupName;
 
 void SettingPopup::OnCreate() {
     Popup::OnCreate();
+    SetBackKeyAction([this] { OnContinueButton(); });
     buttons.Bind(musicButton, [this] { OnMusicButton(); });
     buttons.Bind(soundButton, [this] { OnSoundButton(); });
     buttons.Bind(vibrationButton, [this] { OnVibrationButton(); });
@@ -38,16 +39,6 @@ void SettingPopup::Enable() {
     if (versionText)
         versionText->SetText("v " +
                              platform::BuildSettings::GetString("appVersion", BuildVersion()));
-}
-
-void SettingPopup::OnUpdate() {
-    backPending = IsEnable() && IsBackKeyFor(engine(), *this);
-}
-
-void SettingPopup::OnLateUpdate() {
-    if (!backPending) return;
-    backPending = false;
-    OnContinueButton();
 }
 
 void SettingPopup::ShowSwitches() {

@@ -30,7 +30,7 @@ void SignupOtpPopup::Disable() {
 }
 
 void SignupOtpPopup::OnLateUpdate() {
-    if (canvas && canvas->enabled() && BackPressed(engine())) OnChangeButton();
+    if (canvas && canvas->enabled() && BackKeyPressed()) OnChangeButton();
 }
 
 void SignupOtpPopup::OnVerifyButton() {

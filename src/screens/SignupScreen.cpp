@@ -13,6 +13,7 @@
 #include "screens/common/AccountPopupSupport.h"
 #include "screens/common/AccountVerification.h"
 #include "screens/common/ScreenNavigation.h"
+#include "screens/common/ServerRequest.h"
 #include "ui/CanvasUtility.h"
 #include "ui/Popup.h"
 
@@ -86,20 +87,17 @@ void SignupScreen::OnContinueButton() {
     GameConstants::UserEmailAddress = form.emailAddress;
     GameConstants::UserMobileNumber = form.mobileNumber;
     GameConstants::PlayerName = form.playerName;
-    ShowLoading();
-    APIManager::Instance->SignUp(form, guard.Wrap([this](std::string_view reply) {
-        const std::optional<SignUpDataParser> record = ReadRecord<SignUpDataParser>(reply);
-        if (record && record->Data && record->Status == ReplyStatus::SUCCESS) {
-            OpenPopup(PopupName::SignupOtpPopup);
-        } else if (record) {
-            ShowMessageOver(this, record->Message);
-        }
-        HideLoading();
-    }),
-                                 guard.Wrap([this](std::string_view error) {
-                                     ShowMessageOver(this, std::string(error));
-                                     HideLoading();
-                                 }));
+    ServerRequest::Send<SignUpDataParser>(
+        guard, ServerRequest::Over(this),
+        [&form](APIManager& api, auto onReply, auto onFailed) {
+            api.SignUp(form, std::move(onReply), std::move(onFailed));
+        },
+        [this](const SignUpDataParser& record) {
+            if (record.Data && record.Status == ReplyStatus::SUCCESS)
+                OpenPopup(PopupName::SignupOtpPopup);
+            else
+                ShowMessageOver(this, record.Message);
+        });
 }
 
 void SignupScreen::OpenPopup(PopupName name) {

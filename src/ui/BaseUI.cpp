@@ -4,6 +4,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/UiInput.h"
 #include "platform/widgets/UiSystem.h"
 #include "ui/animations/UIAnimation.h"
 #include "ui/animations/UIAnimator.h"
@@ -18,6 +19,11 @@ void BaseUI::OnCreate() {
     uiAnimator = GetComponent<UIAnimator>();
     uiAnimation = GetComponent<UIAnimation>();
     if (auto* list = dynamic_cast<PopupList*>(this)) list->PairPopupViews();
+}
+
+bool BaseUI::BackKeyPressed() const {
+    platform::UiSystem* ui = platform::UiSystem::Of(engine());
+    return ui && ui->input().BackPressedThisFrame();
 }
 
 void BaseUI::Disable() {

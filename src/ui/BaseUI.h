@@ -63,6 +63,8 @@ public:
 protected:
     /// The child that is the content panel: the first for a screen or module.
     virtual size_t ContentIndex() const { return 0; }
+    /// Whether the back key (Escape, the Android back key) went down this frame.
+    bool BackKeyPressed() const;
     void SetActiveFlag(bool value) { active = value; }
 
 private:

@@ -3,7 +3,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/prefabs/ComponentRegistry.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/widgets/Text.h"
+#include "ui/InformationPopup.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
@@ -46,6 +48,29 @@ void Popup::Fill(const std::string& description) {
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     label->SetText(std::move(upper));
+}
+
+void Popup::OnUpdate() {
+    backPending = backKeyAction && canvas && canvas->enabled() && TakesBackKey();
+}
+
+void Popup::OnLateUpdate() {
+    if (!backPending) return;
+    backPending = false;
+    backKeyAction();
+}
+
+bool Popup::TakesBackKey() const {
+    if (!BackKeyPressed()) return false;
+    // A message shown over the popup does not take the key: it closes by itself.
+    if (parentScreen) {
+        for (auto above = parentScreen->visibleBaseUI.rbegin();
+             above != parentScreen->visibleBaseUI.rend(); ++above) {
+            if (*above == this) break;
+            if (!dynamic_cast<const Korvane::UI::InformationPopup*>(*above)) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace UISystem

@@ -4,6 +4,7 @@
 // above the topmost entry; closing it takes it out again.
 #include "ui/BaseUI.h"
 
+#include <functional>
 #include <string>
 
 namespace UISystem {
@@ -23,8 +24,24 @@ public:
     /// Writes the text in upper case into the label that is the content's first grandchild.
     void Fill(const std::string& description);
 
+    /// The back key: noted here, acted on late in the frame (see SetBackKeyAction).
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+
 protected:
     size_t ContentIndex() const override { return 1; }
+
+    /// Has the back key run `action` while this popup is shown and the topmost of its
+    /// screen's stack (a message shown over it aside). The key is noted in OnUpdate and acted
+    /// on in OnLateUpdate, so closing one popup cannot hand the same press to the one beneath.
+    void SetBackKeyAction(std::function<void()> action) { backKeyAction = std::move(action); }
+
+private:
+    /// The back key went down this frame and belongs to this popup.
+    bool TakesBackKey() const;
+
+    std::function<void()> backKeyAction;
+    bool backPending = false;
 };
 
 }  // namespace UISystem

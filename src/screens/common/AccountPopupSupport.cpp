@@ -2,11 +2,8 @@
 
 #include "api/APIManager.h"
 #include "platform/engine/Log.h"
-#include "platform/widgets/UiInput.h"
-#include "platform/widgets/UiSystem.h"
 #include "screens/LoadingScreen.h"
 #include "ui/InformationPopup.h"
-#include "ui/Popup.h"
 #include "ui/PopupName.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
@@ -52,24 +49,6 @@ bool ChangeTo(UISystem::ScreenName screen) {
 
 bool ServerCallsOn() {
     return APIManager::useAPI && APIManager::Instance;
-}
-
-bool BackPressed(const platform::Engine& engine) {
-    platform::UiSystem* ui = platform::UiSystem::Of(engine);
-    return ui && ui->input().BackPressedThisFrame();
-}
-
-bool IsBackKeyFor(const platform::Engine& engine, const UISystem::Popup& popup) {
-    if (!BackPressed(engine)) return false;
-    // A message shown over the popup does not take the key: it closes by itself.
-    if (const UISystem::Screen* screen = popup.parentScreen) {
-        for (auto above = screen->visibleBaseUI.rbegin(); above != screen->visibleBaseUI.rend();
-             ++above) {
-            if (*above == &popup) break;
-            if (!dynamic_cast<const InformationPopup*>(*above)) return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace Korvane::UI

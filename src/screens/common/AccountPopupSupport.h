@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace platform {
-class Engine;
-}
 namespace UISystem {
-class Popup;
 class Screen;
-}  // namespace UISystem
+}
 
 namespace Korvane::UI {
 
@@ -33,13 +29,5 @@ bool ChangeTo(UISystem::ScreenName screen);
 
 /// Whether the server calls may be made (switched on and a manager present).
 bool ServerCallsOn();
-
-/// Whether the back key went down this frame.
-bool BackPressed(const platform::Engine& engine);
-
-/// Whether this frame's back key belongs to `popup`: it went down and the popup is the topmost
-/// of its screen's stack (a message over it aside). Popups decide in OnUpdate and act in
-/// OnLateUpdate, so closing one cannot hand the same press to the one beneath.
-bool IsBackKeyFor(const platform::Engine& engine, const UISystem::Popup& popup);
 
 }  // namespace Korvane::UI

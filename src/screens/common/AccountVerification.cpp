@@ -6,6 +6,7 @@
 #include "core/GameConstants.h"
 #include "core/PlayerProfileStore.h"
 #include "screens/common/AccountPopupSupport.h"
+#include "screens/common/ServerRequest.h"
 #include "ui/CanvasUtility.h"
 
 #include <algorithm>
@@ -29,42 +30,28 @@ void StoreVerifiedProfile(const VerifyOtpData& profile) {
 
 void VerifyOtpCode(const std::string& code, const ReplyGuard& guard, UISystem::Screen* over,
                    std::function<void()> onAcknowledged) {
-    if (!ServerCallsOn()) return;
-    ShowLoading();
-    APIManager::Instance->VerifyOTP(
-        code, guard.Wrap([over, onAcknowledged](std::string_view reply) {
-            const std::optional<VerifyOtpDataParser> record =
-                ReadRecord<VerifyOtpDataParser>(reply);
-            if (record && record->Data && record->Status == ReplyStatus::SUCCESS) {
-                StoreVerifiedProfile(*record->Data);
-                ShowMessageOver(over,
-                                std::string(GameConstants::InfoConstants::verifiedMobileNumber),
-                                {onAcknowledged});
-            } else if (record) {
-                ShowMessageOver(over, record->Message);
-            }
-            HideLoading();
-        }),
-        guard.Wrap([over](std::string_view error) {
-            ShowMessageOver(over, std::string(error));
-            HideLoading();
-        }));
+    ServerRequest::Send<VerifyOtpDataParser>(
+        guard, ServerRequest::Over(over),
+        [&code](APIManager& api, auto onReply, auto onFailed) {
+            api.VerifyOTP(code, std::move(onReply), std::move(onFailed));
+        },
+        [over, onAcknowledged](const VerifyOtpDataParser& record) {
+            if (!record.Data || record.Status != ReplyStatus::SUCCESS)
+                return ShowMessageOver(over, record.Message);
+            StoreVerifiedProfile(*record.Data);
+            ShowMessageOver(over, std::string(GameConstants::InfoConstants::verifiedMobileNumber),
+                            {onAcknowledged});
+        });
 }
 
 void ResendOtpCode(const ReplyGuard& guard, UISystem::Screen* over) {
-    if (!ServerCallsOn()) return;
-    ShowLoading();
-    APIManager::Instance->ResendOTP(std::string(GameConstants::UserMobileNumber),
-                                    guard.Wrap([over](std::string_view reply) {
-                                        const std::optional<ResendOtpDataParser> record =
-                                            ReadRecord<ResendOtpDataParser>(reply);
-                                        if (record) ShowMessageOver(over, record->Message);
-                                        HideLoading();
-                                    }),
-                                    guard.Wrap([over](std::string_view error) {
-                                        ShowMessageOver(over, std::string(error));
-                                        HideLoading();
-                                    }));
+    ServerRequest::Send<ResendOtpDataParser>(
+        guard, ServerRequest::Over(over),
+        [](APIManager& api, auto onReply, auto onFailed) {
+            api.ResendOTP(std::string(GameConstants::UserMobileNumber), std::move(onReply),
+                          std::move(onFailed));
+        },
+        [over](const ResendOtpDataParser& record) { ShowMessageOver(over, record.Message); });
 }
 
 }  // namespace Korvane::UI

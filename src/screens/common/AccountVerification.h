@@ -30,7 +30,7 @@ void OpenListedPopup(UISystem::Screen* screen, const std::vector<UISystem::Popup
 void StoreVerifiedProfile(const VerifyOtpData& profile);
 
 /// Sends the typed code; on a verified reply stores the profile and shows the verified
-/// message over `over`, whose one close action is `onAcknowledged`. False when nothing was sent.
+/// message over `over`, whose one close action is `onAcknowledged`.
 void VerifyOtpCode(const std::string& code, const ReplyGuard& guard, UISystem::Screen* over,
                    std::function<void()> onAcknowledged);
 

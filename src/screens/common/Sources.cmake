@@ -3,4 +3,5 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/common/AccountVerification.cpp
     screens/common/ButtonBindings.cpp
     screens/common/ScreenNavigation.cpp
+    screens/common/ServerRequest.cpp
 )

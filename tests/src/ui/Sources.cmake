@@ -1,5 +1,6 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
     ui/InformationPopupTest.cpp
+    ui/PopupBackKeyTest.cpp
     ui/PopupListTest.cpp
     ui/UIButtonTest.cpp
     ui/ViewControllerTest.cpp
