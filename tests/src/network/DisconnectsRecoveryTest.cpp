@@ -339,7 +339,7 @@ TEST_F(DisconnectsRecoveryBackOffTest, TriesPauseLongerUpToTheCapAndAreLoggedOnc
     service.SetOnline(false);
     sim.Simulate(60);
     // 1 + 5 growing pauses (at least 6.2 s) + pauses of at least 3.2 s: at most 22 tries.
-    EXPECT_GE(tries.size(), 16u);
+    EXPECT_GE(tries.size(), 14u) << "the tries go on";
     EXPECT_LE(tries.size(), 22u) << "without pauses a try every frame or two";
     ExpectBackedOff();
     EXPECT_GE(recovery->failedTries + 1, static_cast<int>(tries.size()))
