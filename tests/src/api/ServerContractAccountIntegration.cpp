@@ -227,7 +227,6 @@ TEST_F(ServerContractAccountIntegration, ContentPagesAnswerEveryCodeTheScreensAs
 }
 
 TEST_F(ServerContractAccountIntegration, TheConfigurationCarriesEveryLimitTheClientKeeps) {
-    platform::BuildSettings::Set("certificateFingerprint", DEV_HASH_KEY);
     const auto config = Read<AppConfigurationDataParser>(
         Call([](APIManager& m, auto s, auto f) { m.GetAppConfiguration(s, f); }));
     const AppConfigurationData& data = *config.Data;

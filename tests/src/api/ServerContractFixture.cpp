@@ -28,6 +28,12 @@ void ServerContract::SetUp() {
         options.configPath = (dir / "settings.json").string();
         std::ofstream(options.configPath) << settings.dump();
     }
+    // The release build's identity, so the server is asked as the shipped client asks it.
+    std::ifstream buildFile(platform::BuildSettings::DefaultBuildFile());
+    const nlohmann::json release = nlohmann::json::parse(buildFile, nullptr, false, true);
+    ASSERT_TRUE(release.is_object()) << platform::BuildSettings::DefaultBuildFile();
+    for (const char* key : {"certificateFingerprint", "applicationKey", "appVersion", "packageId"})
+        platform::BuildSettings::Set(key, release.value(key, nlohmann::json()));
     server = std::make_unique<KorvaneServer::Server>(options);
     const int port = server->Start();
     const std::string base = "https://127.0.0.1:" + std::to_string(port);

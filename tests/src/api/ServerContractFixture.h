@@ -21,10 +21,6 @@
 
 namespace Korvane::Tests {
 
-/// The certificate fingerprint the development server accepts as the genuine app.
-inline constexpr const char* DEV_HASH_KEY =
-    "5A:3C:91:0E:7B:44:D2:18:6F:A0:C5:29:E3:B7:40:8D:11:F6:9C:2B";
-
 class ServerContract : public ApiTest {
 protected:
     using Raw = KorvaneServer::Testing::ApiClient;

@@ -196,7 +196,6 @@ TEST_F(ServerContractMoneyIntegration, TheServerTakesTheAmountsTheAddMoneyScreen
 
 // The withdrawal popup shows the configured minimum; the server refuses below it, not at it.
 TEST_F(ServerContractMoneyIntegration, TheMinimumWithdrawalShownIsTheOneTheServerApplies) {
-    platform::BuildSettings::Set("certificateFingerprint", DEV_HASH_KEY);
     const int minimum = Read<AppConfigurationDataParser>(Call([](APIManager& m, auto s, auto f) {
                             m.GetAppConfiguration(s, f);
                         })).Data->MinmumWithdrawalableAmount;
