@@ -17,7 +17,8 @@ build-asan:
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
-# The shipped programs at -O3: built by every test run so that the release stays warning-free.
+# The shipped programs at -O3; CI builds them after the tests so that the release stays
+# warning-free without taking from make test's time on a 2-core machine.
 build-release:
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
@@ -25,7 +26,7 @@ build-release:
 run: setup build
 	@scripts/run
 
-test: setup build build-asan build-release
+test: setup build build-asan
 	@scripts/test
 
 bench: build
