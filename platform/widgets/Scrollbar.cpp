@@ -52,12 +52,9 @@ void Scrollbar::OnDrag(const PointerEvent& event) {
 }
 
 void Scrollbar::SetFromPointer(const PointerEvent& event) {
-    const auto placement = UiLayout::PlacementOf(gameObject());
-    if (!placement) return;
-    const auto local = placement->ScreenToLocal(event.position);
-    const Rect& r = placement->rect;
-    if (!local || r.width <= 0 || r.height <= 0) return;
-    float along = Horizontal(direction) ? (local->x - r.x) / r.width : (local->y - r.y) / r.height;
+    const auto fraction = UiLayout::FractionOf(gameObject(), event.position);
+    if (!fraction) return;
+    float along = Horizontal(direction) ? fraction->x : fraction->y;
     if (Reversed(direction)) along = 1 - along;
     // The handle's centre follows the pointer; a full-length handle has nowhere to go.
     const float travel = 1 - size;

@@ -67,13 +67,10 @@ void Slider::OnDrag(const PointerEvent& event) {
 }
 
 void Slider::SetFromPointer(const PointerEvent& event) {
-    const auto placement = UiLayout::PlacementOf(gameObject());
-    if (!placement) return;
-    const auto local = placement->ScreenToLocal(event.position);
-    const Rect& r = placement->rect;
-    if (!local || r.width <= 0 || r.height <= 0) return;
-    const float alongX = (local->x - r.x) / r.width;
-    const float alongY = (local->y - r.y) / r.height;
+    const auto fraction = UiLayout::FractionOf(gameObject(), event.position);
+    if (!fraction) return;
+    const float alongX = fraction->x;
+    const float alongY = fraction->y;
     switch (direction) {
         case SliderDirection::LeftToRight:
             return SetNormalizedValue(alongX);

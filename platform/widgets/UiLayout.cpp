@@ -175,4 +175,13 @@ std::optional<UiPlacement> UiLayout::PlacementOf(const GameObject& object) {
     return placement;
 }
 
+std::optional<Vector2> UiLayout::FractionOf(const GameObject& object, Vector2 screenPoint) {
+    const auto placement = PlacementOf(object);
+    if (!placement) return std::nullopt;
+    const auto local = placement->ScreenToLocal(screenPoint);
+    const Rect& r = placement->rect;
+    if (!local || r.width <= 0 || r.height <= 0) return std::nullopt;
+    return Vector2{(local->x - r.x) / r.width, (local->y - r.y) / r.height};
+}
+
 }  // namespace platform

@@ -21,6 +21,9 @@ public:
     /// From the last run: the object's RectTransform (or canvas) placement, or for a plain
     /// object its parent's with its own scale and rotation; nothing outside any canvas.
     static std::optional<UiPlacement> PlacementOf(const GameObject& object);
+    /// Where a screen point lies in the object's rectangle, as fractions of its width and
+    /// height from its lower left corner (not clamped); nothing when it has no area.
+    static std::optional<Vector2> FractionOf(const GameObject& object, Vector2 screenPoint);
 };
 
 }  // namespace platform
