@@ -246,8 +246,8 @@ void RaceSelectionScreen::AutoLoginExistingUser() {
 
 namespace {
 void StoreLogin(const AutoLoginData& data) {
-    StoreAccount(data);
-    StoreStanding(data);
+    PlayerProfileStore::StoreAccount(data);
+    PlayerProfileStore::StoreStanding(data);
     GameConstants::EmailVerified = data.EmailVerificationStatus == "Y";
 }
 }  // namespace
