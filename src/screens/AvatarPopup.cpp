@@ -1,39 +1,18 @@
 #include "screens/AvatarPopup.h"
 
-#include "core/GameConstants.h"
+#include "core/PlayerProfileStore.h"
 #include "integrations/AnalyticsTracker.h"
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
-#include "screens/HomeScreen.h"
-#include "screens/ProfileScreen.h"
 #include "screens/common/AccountPopupSupport.h"
 #include "screens/common/ScreenNavigation.h"
 #include "ui/CanvasUtility.h"
-#include "ui/ViewController.h"
-
-#include <stdexcept>
 
 namespace Korvane::UI {
 
 using UISystem::ScreenName;
-
-namespace {
-
-/// The controller's screen of that name as T, or null when the scene has none.
-template <typename T>
-T* FindScreen(ScreenName name) {
-    UISystem::ViewController* controller = UISystem::ViewController::Instance;
-    if (!controller) return nullptr;
-    try {
-        return controller->GetScreen<T>(name);
-    } catch (const std::out_of_range&) {
-        return nullptr;
-    }
-}
-
-}  // namespace
 
 void AvatarPopup::OnCreate() {
     Popup::OnCreate();
@@ -71,9 +50,8 @@ void AvatarPopup::OnPreviousButton() {
 }
 
 void AvatarPopup::OnSelectButton() {
-    GameConstants::CurrentAvatar = currentAvatarIndex;
-    if (auto* profile = FindScreen<ProfileScreen>(ScreenName::ProfileScreen)) profile->ShowAvatar();
-    if (auto* home = FindScreen<HomeScreen>(ScreenName::HomeScreen)) home->ShowAvatar();
+    // The profile and home screens follow the stored avatar.
+    PlayerProfileStore::StoreAvatar(currentAvatarIndex);
     Hide();
 }
 

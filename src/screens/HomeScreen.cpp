@@ -2,6 +2,7 @@
 
 #include "core/GameConstants.h"
 #include "core/GameEnums.h"
+#include "core/PlayerProfileStore.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/prefabs/ComponentRegistry.h"
@@ -35,8 +36,14 @@ void HomeScreen::OnCreate() {
     });
     buttons.Bind(withdrawalButton, [this] { OnWithdrawalButton(); });
     buttons.Bind(joinRaceButton, [this] { OnJoinRaceButton(); });
+    avatarSubscription = PlayerProfileStore::AvatarChanged.Subscribe([this] { ShowAvatar(); });
     ShowAvatar();
     if (PlayerName) PlayerName->SetText(GameConstants::PlayerName);
+}
+
+void HomeScreen::OnDestroy() {
+    buttons.Clear();
+    PlayerProfileStore::AvatarChanged.Unsubscribe(avatarSubscription);
 }
 
 void HomeScreen::ShowAvatar() {

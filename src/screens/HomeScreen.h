@@ -2,6 +2,7 @@
 // The vehicle-class choice after the lobby: car or bike (the bike locked until enough races
 // for money were played), and the way to the profile, the settings and the withdrawal.
 #include "core/VehicleType.h"
+#include "platform/engine/Event.h"
 #include "screens/common/ButtonBindings.h"
 #include "ui/PopupList.h"
 #include "ui/Screen.h"
@@ -54,7 +55,7 @@ public:
     void OnJoinRaceButton();
 
     void OnCreate() override;
-    void OnDestroy() override { buttons.Clear(); }
+    void OnDestroy() override;
     using UISystem::Screen::Show;
     void Show() override;
     void Hide() override;
@@ -66,6 +67,7 @@ private:
     void ChooseVehicle(VehicleType vehicleType);
 
     ButtonBindings buttons;
+    platform::SubscriptionId avatarSubscription = 0;
 };
 
 }  // namespace Korvane::UI

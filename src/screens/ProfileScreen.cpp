@@ -45,12 +45,14 @@ void ProfileScreen::OnCreate() {
     if (FullName)
         fullNameSubscription = FullName->onValueChanged.Subscribe(
             [this](const std::string& text) { OnFullNameChanged(text); });
+    avatarSubscription = PlayerProfileStore::AvatarChanged.Subscribe([this] { ShowAvatar(); });
     ShowAvatar();
     Refresh();
 }
 
 void ProfileScreen::OnDestroy() {
     buttons.Clear();
+    PlayerProfileStore::AvatarChanged.Unsubscribe(avatarSubscription);
     if (FullName && fullNameSubscription)
         FullName->onValueChanged.Unsubscribe(fullNameSubscription);
 }
@@ -106,8 +108,8 @@ void ProfileScreen::OnProfileReply(const UserProfile& record) {
     const UserProfileData& data = *record.Data;
     // A name typed while the request ran is the player's: a late reply must not undo it.
     const std::string typedName = TypedFullName();
-    StoreAccount(data);
-    StoreStanding(data);
+    PlayerProfileStore::StoreAccount(data);
+    PlayerProfileStore::StoreStanding(data);
     if (inputFieldChange) GameConstants::UserFullName = typedName;
     Refresh();
     if (TotalWin) TotalWin->SetText(fmt::format("{}", data.races.Win));

@@ -82,6 +82,7 @@ private:
 
     ButtonBindings buttons;
     platform::SubscriptionId fullNameSubscription = 0;
+    platform::SubscriptionId avatarSubscription = 0;
     ReplyGuard guard;
 };
 

@@ -21,6 +21,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "screens/AppUpdatePopup.h"
+#include "screens/common/AccountPopupSupport.h"
 #include "screens/common/ScreenNavigation.h"
 #include "ui/CanvasUtility.h"
 #include "ui/Popup.h"
@@ -158,13 +159,13 @@ void RaceSelectionScreen::ShowBalances() {
 
 void RaceSelectionScreen::OnRequestFailed(std::string_view error) {
     platform::Log::Error("Lobby request failed: {}", error);
-    LowerLoading();
+    HideLoading();
     ShowMessage(REQUEST_FAILED);
 }
 
 void RaceSelectionScreen::GetAppConfiguration() {
     if (!APIManager::Instance) return;
-    RaiseLoading(LOADING_MESSAGE);
+    ShowLoading();
     std::weak_ptr<int> alive = lifetime;
     APIManager::Instance->GetAppConfiguration(
         [this, alive](std::string_view reply) {
@@ -176,7 +177,7 @@ void RaceSelectionScreen::GetAppConfiguration() {
 }
 
 void RaceSelectionScreen::OnConfiguration(std::string_view reply) {
-    LowerLoading();
+    HideLoading();
     const auto parsed = ReadRecord<AppConfigurationDataParser>(reply);
     if (!parsed) {
         ShowMessage(CONFIGURATION_UNREADABLE);
@@ -232,7 +233,7 @@ void RaceSelectionScreen::AutoLoginExistingUser() {
         return;
     }
     if (!APIManager::Instance) return;
-    RaiseLoading(LOADING_MESSAGE);
+    ShowLoading();
     std::weak_ptr<int> alive = lifetime;
     APIManager::Instance->AutoLoginExistingUser(
         [this, alive](std::string_view reply) {
@@ -245,14 +246,14 @@ void RaceSelectionScreen::AutoLoginExistingUser() {
 
 namespace {
 void StoreLogin(const AutoLoginData& data) {
-    StoreAccount(data);
-    StoreStanding(data);
+    PlayerProfileStore::StoreAccount(data);
+    PlayerProfileStore::StoreStanding(data);
     GameConstants::EmailVerified = data.EmailVerificationStatus == "Y";
 }
 }  // namespace
 
 void RaceSelectionScreen::OnAutoLogin(std::string_view reply) {
-    LowerLoading();
+    HideLoading();
     const auto parsed = ReadRecord<AutoLoginDataParser>(reply);
     if (!parsed) {
         ShowMessage(LOGIN_UNREADABLE);

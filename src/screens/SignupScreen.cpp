@@ -10,6 +10,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Toggle.h"
+#include "screens/TandCPopup.h"
 #include "screens/common/AccountPopupSupport.h"
 #include "screens/common/AccountVerification.h"
 #include "screens/common/ScreenNavigation.h"
@@ -41,11 +42,17 @@ void SignupScreen::OnCreate() {
     if (toggle)
         toggleSubscription =
             toggle->onValueChanged.Subscribe([this](bool) { OpenPopup(PopupName::TandCPopup); });
+    termsSubscription =
+        TandCPopup::Answered.Subscribe([this](UISystem::Screen* over, bool accepted) {
+            // Without notifying: the check box's own change is what opens the popup.
+            if (over == this && toggle) toggle->SetIsOnWithoutNotify(accepted);
+        });
 }
 
 void SignupScreen::OnDestroy() {
     buttons.Clear();
     if (toggle && toggleSubscription) toggle->onValueChanged.Unsubscribe(toggleSubscription);
+    TandCPopup::Answered.Unsubscribe(termsSubscription);
 }
 
 void SignupScreen::Disable() {

@@ -61,6 +61,7 @@ private:
     ButtonBindings buttons;
     ReplyGuard guard;
     platform::SubscriptionId toggleSubscription = 0;
+    platform::SubscriptionId termsSubscription = 0;
 };
 
 }  // namespace Korvane::UI

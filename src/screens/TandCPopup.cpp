@@ -2,11 +2,7 @@
 
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/Button.h"
-#include "platform/widgets/Toggle.h"
-#include "screens/SignupScreen.h"
 #include "screens/common/AccountVerification.h"
-
-#include <algorithm>
 
 namespace Korvane::UI {
 
@@ -18,9 +14,7 @@ void TandCPopup::OnCreate() {
 }
 
 void TandCPopup::Answer(bool accepted) {
-    auto* signup = dynamic_cast<SignupScreen*>(parentScreen);
-    // Without notifying: the check box's own change is what opens this popup.
-    if (signup && signup->toggle) signup->toggle->SetIsOnWithoutNotify(accepted);
+    Answered.Raise(parentScreen, accepted);
     Hide();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// Asks the new player to accept the terms; its answer sets the sign-up form's check box.
+// Asks the new player to accept the terms; the screen it was opened on (the sign-up form) hears
+// the answer through Answered and sets its check box.
+#include "platform/engine/Event.h"
 #include "screens/common/ButtonBindings.h"
 #include "ui/Popup.h"
 #include "ui/PopupList.h"
@@ -17,6 +19,10 @@ public:
     platform::Button* yesButton = nullptr;
     platform::Button* continueButton = nullptr;  ///< declines
     platform::Button* termsButton = nullptr;
+
+    /// The screen the popup was open on (null without one) and whether the terms were
+    /// accepted; raised before the popup closes.
+    static inline platform::Event<UISystem::Screen*, bool> Answered;
 
     void OnYesButton() { Answer(true); }
     void OnContinueButton() { Answer(false); }

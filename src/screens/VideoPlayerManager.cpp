@@ -17,6 +17,7 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/RawImage.h"
 #include "platform/widgets/Text.h"
+#include "screens/common/AccountPopupSupport.h"
 #include "screens/common/ScreenNavigation.h"
 
 #include <filesystem>
@@ -90,7 +91,7 @@ void VideoPlayerManager::GetAppConfiguration() {
 
 platform::Task<void> VideoPlayerManager::ShowPicture() {
     ShowCelebrityImage(true);
-    LowerLoading();
+    HideLoading();
     co_await platform::WaitSeconds{PICTURE_SECONDS};
     DeviceIntegrityCheck& integrity = DeviceIntegrityCheck::Current();
     integrity.Start();
@@ -113,7 +114,7 @@ void VideoPlayerManager::OnConfiguration(std::string_view reply) {
         StopTask(picture);
         // A late refusal also stops a splash already playing: the next scene must not load.
         if (videoPlayer) videoPlayer->Stop();
-        LowerLoading();
+        HideLoading();
         ShowInfoPopUp(parsed->Message, {[this] { engine().Quit(); }});
         return;
     }
@@ -124,13 +125,13 @@ void VideoPlayerManager::OnConfiguration(std::string_view reply) {
             CelebrityFileName(std::string(GameConstants::CelebritySplashScreenServerFileUrl)));
         return;
     }
-    LowerLoading();
+    HideLoading();
     PlaySplashVideo();
 }
 
 void VideoPlayerManager::OnConfigurationFailed(std::string_view error) {
     platform::Log::Error("GetAppConfiguration failed: {}", error);
-    LowerLoading();
+    HideLoading();
     PlaySplashVideo();
 }
 
@@ -187,7 +188,7 @@ void VideoPlayerManager::DownloadCelebrity(const std::string& url) {
 }
 
 void VideoPlayerManager::PlayCelebrity(const std::string& path) {
-    LowerLoading();
+    HideLoading();
     if (path.empty()) return;
     if (!EndsWith(path, ".mp4")) {
         StopTask(picture);
@@ -216,14 +217,14 @@ platform::Task<void> VideoPlayerManager::ShowImage(std::string url) {
     else if (celebrityImage)
         celebrityImage->SetTexture(path);
     ShowCelebrityImage(true);
-    LowerLoading();
+    HideLoading();
     co_await platform::WaitSeconds{PICTURE_SECONDS};
     ShowCelebrityImage(false);
     PlaySplashVideo();
 }
 
 void VideoPlayerManager::OnCelebrityVideoEnded() {
-    LowerLoading();
+    HideLoading();
     PlaySplashVideo();
 }
 

@@ -24,7 +24,8 @@ public:
     /// Writes the text in upper case into the label that is the content's first grandchild.
     void Fill(const std::string& description);
 
-    /// The back key: noted here, acted on late in the frame (see SetBackKeyAction).
+    /// The back key: noted here, acted on late in the frame (see SetBackKeyAction); a popup
+    /// with a back-key action that overrides either calls it.
     void OnUpdate() override;
     void OnLateUpdate() override;
 

@@ -1,6 +1,6 @@
 #pragma once
-// The small moves the profile, settings and information popups share: the loading overlay
-// around a request, a message over a given screen, and a plain screen change.
+// The small moves the screens and popups share: the loading overlay around a request, a
+// message over a given screen, a plain screen change and whether server calls may be made.
 #include "ui/ScreenName.h"
 
 #include <functional>

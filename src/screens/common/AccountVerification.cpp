@@ -25,7 +25,7 @@ void OpenListedPopup(UISystem::Screen* screen, const std::vector<UISystem::Popup
 }
 
 void StoreVerifiedProfile(const VerifyOtpData& profile) {
-    StoreAccount(profile);
+    PlayerProfileStore::StoreAccount(profile);
 }
 
 void VerifyOtpCode(const std::string& code, const ReplyGuard& guard, UISystem::Screen* over,

@@ -1,7 +1,7 @@
 #pragma once
-// The moves the start-up and lobby screens share: a screen change reported as a visit, the
-// self-closing message popup over the current screen and the loading overlay. A scene that lacks
-// the destination logs it instead of failing the frame.
+// The moves the start-up and lobby screens share: a screen change reported as a visit and the
+// self-closing message popup over the current screen. A scene that lacks the destination logs
+// it instead of failing the frame.
 #include "ui/ScreenName.h"
 
 #include <string>
@@ -15,10 +15,6 @@ bool GoToScreen(UISystem::ScreenName to, std::string_view from);
 
 /// The message popup over the current screen; it closes itself after 3 seconds.
 void ShowMessage(const std::string& text);
-
-/// The loading overlay, when the scene has one.
-void RaiseLoading(const std::string& message);
-void LowerLoading();
 
 /// "Play {0} more ..." counts: a whole number without decimals, else its shortest form.
 std::string FormatCount(float count);

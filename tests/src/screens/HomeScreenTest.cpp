@@ -1,6 +1,8 @@
 #include "screens/HomeScreen.h"
 
 #include "core/GameEnums.h"
+#include "core/PlayerProfileStore.h"
+#include "platform/widgets/Image.h"
 #include "tests/src/screens/StartScreensFixture.h"
 
 namespace Korvane::UI::Tests {
@@ -89,6 +91,26 @@ TEST_F(HomeScreenTest, AMissingDestinationKeepsTheHomeScreenShown) {
         sim.engine().scenes.LoadScene("Empty");
         sim.Step(2);
     }
+}
+
+TEST_F(HomeScreenTest, ThePictureFollowsTheAvatarThePlayerPicks) {
+    GameConstants::CurrentAvatar = 0;
+    LoadScene(R"({"name": "ViewController", "components": [{"type": "ViewController",
+        "initScreen": "HomeScreen", "screens": ["HomeScreen"], "screenNames": ["HomeScreen"]}]},
+        {"prefab": "ui/HomeScreen.json"})");
+    auto* home = Controller().GetScreen<HomeScreen>(ScreenName::HomeScreen);
+    ASSERT_NE(home, nullptr);
+    ASSERT_GE(home->avatarSprites.size(), 3u);
+    EXPECT_EQ(home->ProfilePicture->sprite, home->avatarSprites[0]);
+
+    PlayerProfileStore::StoreAvatar(2);
+    EXPECT_EQ(GameConstants::CurrentAvatar, 2);
+    EXPECT_EQ(home->ProfilePicture->sprite, home->avatarSprites[2]);
+
+    // A screen that is gone no longer listens.
+    sim.engine().scenes.LoadScene("Empty");
+    sim.Step(2);
+    EXPECT_FALSE(PlayerProfileStore::AvatarChanged.HasListeners());
 }
 
 }  // namespace
