@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/NetworkActivity.h"
 #include "platform/http/HttpClient.h"
 #include "platform/prefabs/Instantiate.h"
 #include "platform/prefabs/PrefabLibrary.h"
@@ -75,7 +76,10 @@ Task<Outcome<void>> ContentSystem::Verify(const ContentCatalog::Pack pack, fs::p
         co_return Outcome<void>::Failure(fmt::format("pack {} is {} bytes, the catalog says {}",
                                                      pack.name, PackCache::SizeOf(file),
                                                      pack.size));
-    // Hashing tens of megabytes would stall frames: it runs beside the frame loop.
+    // Hashing tens of megabytes would stall frames: it runs beside the frame loop. Frames wait
+    // for it as for a download, so the fast clock follows the wall clock meanwhile: otherwise
+    // a time-out of the game or of a flow passes in a few milliseconds of hashing.
+    const NetworkActivity::Scope hashingActivity;
     auto hashing = std::make_shared<std::future<Outcome<std::string>>>(
         std::async(std::launch::async, [file] { return PackHash::OfFile(file); }));
     while (hashing->wait_for(std::chrono::seconds(0)) != std::future_status::ready)

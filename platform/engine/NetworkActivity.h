@@ -1,7 +1,8 @@
 #pragma once
 // Counts the network operations of the process now in flight (HTTP requests, room-service
-// requests, downloads). The fast clock reads it: simulated time may run ahead of the wall
-// clock only while nothing is pending. Thread-safe.
+// requests, downloads and the checking of what they brought on another thread). The fast
+// clock reads it: simulated time may run ahead of the wall clock only while nothing is
+// pending. Thread-safe.
 #include <atomic>
 
 namespace platform {

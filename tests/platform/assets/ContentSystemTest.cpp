@@ -1,11 +1,13 @@
 // The content system against an HTTPS fake serving a real pack build: catalog updates, sizes,
 // downloads with progress, the cache across runs, verification, interrupted downloads, keys.
 #include "platform/assets/PackCache.h"
+#include "platform/engine/FrameClock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "tests/platform/assets/ContentFixture.h"
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -182,6 +184,44 @@ TEST_F(ContentSystemTest, TwoLoadsOfOnePackShareOneDownloadAndReleaseEndsAnOpera
     ASSERT_TRUE(Finish(second).Ok()) << second.Result().Error();
     EXPECT_EQ(RequestsFor("/content/packs/Road.zip"), 1u);
     EXPECT_FALSE(dropped.Result().Ok());
+}
+
+TEST_F(ContentSystemTest, WhileACachedPackIsCheckedTheFastClockFollowsTheWallClock) {
+    // Big enough that its hash cannot be ready when the size check first looks.
+    std::mt19937 noise(7);
+    std::string big(4 * 1024 * 1024, '\0');
+    for (char& byte : big)
+        byte = static_cast<char>(noise());
+    WriteFile(Content() / "road/big.bin", big);
+    BuildAndServe();
+    {
+        auto system = NewSystem();
+        Adopt(*system);
+        auto load = system->LoadAssets({"Roads"});
+        ASSERT_TRUE(Finish(load).Ok()) << load.Result().Error();
+    }
+    // A restart: the cached pack is hashed again beside the frame loop before it counts.
+    auto system = NewSystem();
+    auto size = system->GetDownloadSize({"Roads"});
+    ASSERT_FALSE(size.IsDone());
+    auto wall = FrameClock::Clock::time_point{};
+    int pacedFrames = 0;
+    FrameClock clock(FrameClock::Mode::Fast, {[&] { return wall; },
+                                              [&](auto until) {
+                                                  wall = until;
+                                                  ++pacedFrames;
+                                              }});
+    int frames = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (size.IsDone()) return true;
+        clock.NextFrame(60);
+        ++frames;
+        return false;
+    }));
+    ASSERT_TRUE(size.Result().Ok()) << size.Result().Error();
+    EXPECT_EQ(size.Result().Value(), 0u);
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(pacedFrames, frames) << "simulated time ran ahead of the hash";
 }
 
 TEST_F(ContentSystemTest, AnUnreachableServerFailsTheCheck) {

@@ -3,6 +3,7 @@
 #include "platform/assets/PackArchive.h"
 #include "platform/assets/PackWriter.h"
 #include "tests/platform/assets/ContentFixture.h"
+#include "tests/platform/store/TempFolder.h"
 
 #include <zip.h>
 
@@ -24,15 +25,13 @@ void WriteRawZip(const fs::path& file,
     ASSERT_EQ(zip_close(archive), 0);
 }
 
+// The packs live one level inside a folder of the test's own, so that what an entry could
+// reach outside the pack's folder is still the test's and no other process's.
 class PackArchiveTest : public ::testing::Test {
 protected:
-    PackArchiveTest() {
-        folder = fs::temp_directory_path() /
-                 ("korvane-archive-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder);
-    }
-    ~PackArchiveTest() override { fs::remove_all(folder); }
-    fs::path folder;
+    PackArchiveTest() { fs::create_directories(folder); }
+    platform::testing::TempFolder root;
+    fs::path folder = root / "packs";
 };
 
 TEST(PackEntryNameTest, OnlyPlainRelativePathsPass) {
@@ -67,7 +66,9 @@ TEST_F(PackArchiveTest, AnEntryNamedDotDotRefusesTheWholePack) {
         ASSERT_FALSE(opened.Ok()) << bad;
         EXPECT_NE(opened.Error().find("unsafe entry name"), std::string::npos) << opened.Error();
     }
-    EXPECT_FALSE(fs::exists(folder.parent_path() / "x"));
+    EXPECT_FALSE(fs::exists(root / "x"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root.Path()), fs::directory_iterator()), 1)
+        << "something besides the pack's folder was written";
 }
 
 TEST_F(PackArchiveTest, TheWriterRefusesUnsafeNamesAndReadsBackWhatItWrote) {
