@@ -1,13 +1,21 @@
 // Colyseus' matchmaking route reads the whole request body into memory before it looks at it.
 // This gate goes in front of it: a body declared or found larger than the cap is answered with
-// HTTP 413 and a JSON error at once, and the connection is closed without reading the rest.
+// HTTP 413 and a JSON error at once; the rest is not read, and the connection is closed soon after.
 import { ErrorCode, matchMaker } from "@colyseus/core";
 
+const LINGER_MS = 1000; ///< time for the client to read the refusal before its connection goes
+
 function refuse(req, res, maxBytes) {
-  if (res.headersSent) { req.destroy(); return; }
-  const body = JSON.stringify({ code: ErrorCode.INVALID_PAYLOAD, error: `request body over ${maxBytes} bytes` });
-  res.writeHead(413, { "Content-Type": "application/json", "Access-Control-Allow-Origin": "*", Connection: "close" });
-  res.end(body, () => req.destroy());
+  const { socket } = req;
+  req.removeAllListeners("data");
+  req.removeAllListeners("end");
+  if (!res.headersSent) {
+    const body = JSON.stringify({ code: ErrorCode.INVALID_PAYLOAD, error: `request body over ${maxBytes} bytes` });
+    res.writeHead(413, { "Content-Type": "application/json", "Access-Control-Allow-Origin": "*" });
+    res.end(body);
+  }
+  socket.pause(); // the rest stays in the sender's network buffers
+  setTimeout(() => socket.destroy(), LINGER_MS).unref();
 }
 
 function isMatchmaking(req) {
@@ -28,9 +36,6 @@ export function installBodyCap(server, maxBytes) {
       req.on("data", (chunk) => {
         seen += chunk.length;
         if (seen <= maxBytes) return;
-        req.removeAllListeners("data");
-        req.removeAllListeners("end");
-        req.pause();
         refuse(req, res, maxBytes);
       });
     }
