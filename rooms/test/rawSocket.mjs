@@ -1,16 +1,29 @@
 // A WebSocket client on a bare TCP socket, for clients that misbehave: it claims a seat, can ack
 // its join, and then reads only when told to (a paused socket leaves the service's data queued).
+import http from "node:http";
 import net from "node:net";
 import { randomBytes } from "node:crypto";
 import { once } from "node:events";
 import { readFileSync } from "node:fs";
 
-/** POST /matchmake/{method}/{target}; resolves to the JSON reply and the HTTP status. */
-export async function matchmake(service, method, target, options) {
-  const res = await fetch(`http://127.0.0.1:${service.port}/matchmake/${method}/${target}`, {
-    method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(options),
+/**
+ * POST /matchmake/{method}/{target}; resolves to the JSON reply and the HTTP status. `from` is
+ * the local address to send from (another loopback address is another client address).
+ */
+export function matchmake(service, method, target, options, from = undefined) {
+  const body = JSON.stringify(options);
+  return new Promise((resolve, reject) => {
+    const req = http.request({ host: "127.0.0.1", port: service.port, method: "POST", path: `/matchmake/${method}/${target}`,
+      localAddress: from, headers: { "Content-Type": "application/json", "Content-Length": Buffer.byteLength(body) } }, (res) => {
+      let text = "";
+      res.on("data", (d) => { text += d; });
+      res.on("end", () => {
+        try { resolve({ status: res.statusCode, reply: JSON.parse(text) }); } catch (e) { reject(e); }
+      });
+    });
+    req.on("error", reject);
+    req.end(body);
   });
-  return { status: res.status, reply: await res.json() };
 }
 
 /** A client-to-server frame: binary, final, masked. */
@@ -29,9 +42,9 @@ export function frame(payload) {
  * Opens the seat of a reservation over a raw socket. `ack` sends the join acknowledgement once the
  * service's JOIN_ROOM has come; then nothing more is read until `resume()`.
  */
-export async function rawSeat(service, reservation, { ack = true } = {}) {
+export async function rawSeat(service, reservation, { ack = true, from = undefined } = {}) {
   const { room, sessionId } = reservation;
-  const socket = net.connect(service.port, "127.0.0.1");
+  const socket = net.connect({ port: service.port, host: "127.0.0.1", localAddress: from });
   await once(socket, "connect");
   socket.write(`GET /${room.processId}/${room.roomId}?sessionId=${sessionId} HTTP/1.1\r\n`
     + `Host: 127.0.0.1:${service.port}\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n`
