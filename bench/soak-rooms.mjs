@@ -5,15 +5,22 @@
 // them, huge matchmaking bodies, message floods, and a flood of room creations (with the longest
 // empty-room time-to-live). Stops by itself; prints the players' round trips, their failures,
 // what happened to each attack, and the service's memory. Exit status 1 when a player failed.
-//   node bench/soak-rooms.mjs [--seconds 30] [--pairs 8] [-- service options, e.g. --message-rate 200]
+// With --korvane-server PROGRAM, players also sign up and sign in on the game server meanwhile.
+//   node bench/soak-rooms.mjs [--seconds 30] [--pairs 8] [--korvane-server build/korvane-server]
+//                             [-- room service options, e.g. --message-rate 200]
 import { parseArgs } from "node:util";
 import http from "node:http";
 import { performance } from "node:perf_hooks";
 import { startService, Peer, raceOptions, sleep, Msg } from "../rooms/test/helpers.mjs";
 import { matchmake, rawSeat, residentBytes } from "../rooms/test/rawSocket.mjs";
+import { signIns, startKorvaneServer } from "./soak-signins.mjs";
 
 const { values, positionals: SERVICE_ARGS } = parseArgs({
-  options: { seconds: { type: "string", default: "30" }, pairs: { type: "string", default: "8" } },
+  options: {
+    seconds: { type: "string", default: "30" },
+    pairs: { type: "string", default: "8" },
+    "korvane-server": { type: "string" },
+  },
   allowPositionals: true,
 });
 const SECONDS = Number(values.seconds);
@@ -28,6 +35,7 @@ const stats = {
   roundTrips: [], lost: 0, joinFailures: [], stateSent: 0, stateReceived: 0, sessions: 0,
   slowReaders: 0, bodies: 0, bodies413: 0, bodyBytes: 0, floods: 0, floodsCut: 0,
   creates: 0, createsRefused: 0, createsOther: 0, rss: [], roomsSeen: 0,
+  signUps: [], signIns: [], signInFailures: [],
 };
 let running = true;
 const deadline = () => running;
@@ -205,17 +213,20 @@ async function sampleMemory(service) {
 // ---- the run ----
 
 const service = await startService(SERVICE_ARGS);
+const gameServer = values["korvane-server"] ? await startKorvaneServer(values["korvane-server"]) : undefined;
 const rssStart = residentBytes(service.child.pid);
 const t0 = performance.now();
 setTimeout(() => { running = false; }, SECONDS * 1000);
 await Promise.all([
   ...Array.from({ length: PAIRS }, () => players(service)),
   slowReaders(service), hugeBodies(service), floods(service), creations(service), sampleMemory(service),
+  ...(gameServer ? [signIns(gameServer, deadline, stats)] : []),
 ]);
 const seconds = (performance.now() - t0) / 1000;
 const online = await (await fetch(`http://127.0.0.1:${service.port}/online`)).json();
 const { stderr } = service.output();
 await service.stop();
+if (gameServer) await gameServer.stop();
 
 const rt = [...stats.roundTrips].sort((x, y) => x - y);
 const f = (v) => v.toFixed(2);
@@ -229,5 +240,11 @@ console.log(`  floods: ${stats.floods} flooders, ${stats.floodsCut} disconnected
 console.log(`  creations: ${stats.creates} requests, ${stats.createsRefused} refused with 4218, ${stats.createsOther} other failures; `
   + `rooms open at most ${stats.roomsSeen}, at the end ${online.rooms}`);
 console.log(`  service memory: ${f(rssStart / MiB)} MiB at start, peak ${f(rssPeak / MiB)} MiB, end ${f((stats.rss.at(-1) ?? rssStart) / MiB)} MiB`);
-for (const e of stats.joinFailures.slice(0, 5)) console.log(`  join failure: ${e}`);
-process.exit(stats.lost > 0 || stats.joinFailures.length > 0 ? 1 : 0);
+if (gameServer) {
+  const up = [...stats.signUps].sort((x, y) => x - y);
+  const inn = [...stats.signIns].sort((x, y) => x - y);
+  console.log(`  game server: ${up.length} sign-ups p50 ${f(percentile(up, 0.5))} ms, p99 ${f(percentile(up, 0.99))} ms; `
+    + `${inn.length} sign-ins p50 ${f(percentile(inn, 0.5))} ms, p99 ${f(percentile(inn, 0.99))} ms; ${stats.signInFailures.length} failed`);
+}
+for (const e of [...stats.joinFailures, ...stats.signInFailures].slice(0, 5)) console.log(`  failure: ${e}`);
+process.exit(stats.lost > 0 || stats.joinFailures.length > 0 || stats.signInFailures.length > 0 ? 1 : 0);
