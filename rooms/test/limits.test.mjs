@@ -6,7 +6,9 @@ import http from "node:http";
 import net from "node:net";
 import { once } from "node:events";
 import { performance } from "node:perf_hooks";
-import { startService, Peer, raceOptions, failsWith, sleep, Msg } from "./helpers.mjs";
+import { spawn } from "node:child_process";
+import { startService, Peer, raceOptions, failsWith, sleep, Msg, SERVER } from "./helpers.mjs";
+import { addressKey } from "../lib/roomQuota.mjs";
 import { matchmake, rawSeat, residentBytes } from "./rawSocket.mjs";
 
 const MiB = 1024 * 1024;
@@ -43,8 +45,8 @@ async function normalRoom(service) {
   });
 }
 
-async function withService(args, fn) {
-  const service = await startService(args);
+async function withService(args, fn, env = {}) {
+  const service = await startService(args, env);
   const normal = await normalRoom(service);
   try {
     await fn(service);
@@ -193,7 +195,8 @@ test("creating rooms past the per-address limit fails with 4218 until one goes",
 });
 
 test("a room with nobody in it goes after the empty-room lifetime, reconnection windows kept", async () => {
-  await withService(["--empty-room-seconds", "1"], async (service) => {
+  // set through the environment, which an option would override
+  await withService([], async (service) => {
     const long = { emptyRoomTtl: 600000, playerTtl: 3000 };
     // nobody takes the seat
     const { reply: unclaimed } = await matchmake(service, "create", "race", raceOptions(long));
@@ -214,5 +217,34 @@ test("a room with nobody in it goes after the empty-room lifetime, reconnection 
     const back = await Peer.open(service, "reconnect", token);
     assert.equal((await back.snapshot).rejoin, true);
     await back.leave();
-  });
+  }, { ROOMS_EMPTY_ROOM_SECONDS: "1" });
+});
+
+test("a bad limit stops the service with its usage", async () => {
+  for (const [args, env, named] of [
+    [["--message-rate=-1"], {}, "--message-rate"],
+    [["--max-body", "1.5"], {}, "--max-body"],
+    [[], { ROOMS_MAX_CLIENT_BUFFER: "lots" }, "--max-client-buffer"],
+  ]) {
+    const child = spawn(process.execPath, [SERVER, "--port", "0", ...args], { env: { ...process.env, ...env } });
+    let stderr = "";
+    child.stderr.on("data", (d) => { stderr += d; });
+    const [code] = await once(child, "exit");
+    assert.equal(code, 2, named);
+    assert.match(stderr, new RegExp(`bad ${named}`));
+  }
+});
+
+test("addresses are counted as one client: IPv4 as is, IPv6 by its /64", () => {
+  const cases = [
+    ["127.0.0.1", "127.0.0.1"],
+    ["::ffff:10.1.2.3", "10.1.2.3"],
+    ["2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"],
+    ["2001:db8:1:2::99", "2001:db8:1:2::/64"],
+    ["2001:0db8:0001:0002:0:0:0:1", "2001:db8:1:2::/64"],
+    ["2001:db8::1", "2001:db8:0:0::/64"],
+    ["::1", "0:0:0:0::/64"],
+    [undefined, undefined],
+  ];
+  for (const [address, key] of cases) assert.equal(addressKey(address), key, String(address));
 });
