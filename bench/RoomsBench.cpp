@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -175,6 +176,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Log::SetNormalEnabled(false);
+    // Round trips back to back are far over a player's message rate: the limit is off here (and
+    // for the service of the colyseus.js run, which inherits the environment).
+    setenv("ROOMS_MESSAGE_RATE", "0", 1);
     service = test::RoomServiceProcess::Start();
     if (!service) {
         std::printf(

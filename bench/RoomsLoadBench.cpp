@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -307,6 +308,8 @@ int main(int argc, char** argv) {
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
     }
+    // Every room of the load comes from this one address.
+    setenv("ROOMS_MAX_ROOMS_PER_ADDRESS", "0", 1);
     service = test::RoomServiceProcess::Start();
     if (!service) {
         std::printf(

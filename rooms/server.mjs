@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // The Korvane room service: the race room type and the lobby on Colyseus 0.16.
 //   node server.mjs [--port 2567] [--host 127.0.0.1] [--redis URL] [--public-address HOST:PORT]
+//                   [limits: --max-client-buffer BYTES ... , see settings.mjs and PROTOCOL.md]
 // Prints one line when it listens; SIGTERM or SIGINT closes every room and exits with 0.
 import http from "node:http";
 import net from "node:net";
@@ -13,11 +14,15 @@ import { installMatchLock } from "./lib/matchLock.mjs";
 import { configureOnline, forgetOnline, onlineCounts } from "./lib/online.mjs";
 import { serverTime } from "./lib/clock.mjs";
 import { FILTER_KEYS, LOBBY_ROOM, Limits, RACE_ROOM } from "./lib/protocol.mjs";
+import { readSettings, settingOptions, settingsUsage, useSettings } from "./lib/settings.mjs";
+import { installSendCap } from "./lib/sendCap.mjs";
+import { installBodyCap } from "./lib/bodyCap.mjs";
+import { installRoomQuota } from "./lib/roomQuota.mjs";
 
 const SHUTDOWN_GRACE_MS = 5000;
 
 function usage(message) {
-  console.error(`rooms: ${message}\nusage: node server.mjs [--port 2567] [--host 127.0.0.1] [--redis URL] [--public-address HOST:PORT]`);
+  console.error(`rooms: ${message}\nusage: node server.mjs [--port 2567] [--host 127.0.0.1] [--redis URL] [--public-address HOST:PORT] [limits]\n${settingsUsage()}`);
   process.exit(2);
 }
 
@@ -30,6 +35,7 @@ function readOptions() {
         host: { type: "string", default: "127.0.0.1" },
         redis: { type: "string" },
         "public-address": { type: "string" },
+        ...settingOptions(),
       },
     }));
   } catch (e) {
@@ -37,7 +43,13 @@ function readOptions() {
   }
   const port = Number(values.port);
   if (!Number.isInteger(port) || port < 0 || port > 65535) usage(`bad port "${values.port}"`);
-  return { port, host: values.host, redis: values.redis, publicAddress: values["public-address"] };
+  let settings;
+  try {
+    settings = readSettings(values);
+  } catch (e) {
+    usage(e.message);
+  }
+  return { port, host: values.host, redis: values.redis, publicAddress: values["public-address"], settings };
 }
 
 // Port 0 asks for a free port; with Redis the public address must name it before Colyseus starts.
@@ -86,7 +98,11 @@ async function main() {
     publicAddress = opts.publicAddress ?? `${opts.host}:${port}`;
   }
 
-  const httpServer = http.createServer(httpRoutes);
+  const { settings } = opts;
+  useSettings(settings);
+  installSendCap(settings.maxClientBuffer);
+  const requestTimeout = Math.round(settings.requestTimeout * 1000);
+  const httpServer = http.createServer({ requestTimeout, headersTimeout: requestTimeout === 0 ? 60000 : Math.min(60000, requestTimeout) }, httpRoutes);
   const transport = new WebSocketTransport({
     server: httpServer,
     maxPayload: Limits.TRANSPORT_MAX_PAYLOAD,
@@ -98,6 +114,8 @@ async function main() {
   gameServer.define(RACE_ROOM, RaceRoom).filterBy(FILTER_KEYS).sortBy({ createdAt: 1 }).enableRealtimeListing();
   gameServer.define(LOBBY_ROOM, LobbyRoom);
   installMatchLock(RACE_ROOM, opts.redis ? gameServer.presence.pub : undefined);
+  installRoomQuota();
+  installBodyCap(httpServer, settings.maxBody);
   configureOnline(gameServer.presence, matchMaker.processId, Boolean(opts.redis));
 
   await gameServer.listen(port, opts.host);

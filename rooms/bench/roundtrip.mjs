@@ -31,7 +31,8 @@ async function pingPong(a, b, send, type) {
   return samples;
 }
 
-const service = await startService();
+// Round trips back to back, far over a player's message rate: the limit is off here.
+const service = await startService(["--message-rate", "0"]);
 const opts = raceOptions();
 const a = await Peer.open(service, "create", "race", opts);
 await a.snapshot;

@@ -1,14 +1,20 @@
 // What the race room and the lobby share: frames that Colyseus would answer by closing the socket
 // (an unknown type, an oversize frame, an undecodable payload) get an ERROR message instead, and
 // every handler failure is reported to its sender rather than thrown into the socket's event loop.
+// Each client's message rate is limited, each creator's rooms are counted, and a room with nobody
+// in it (no client, nobody inside a reconnection window) goes after the empty-room lifetime.
 import { Room, ClientState } from "@colyseus/core";
 import { unpack } from "@colyseus/msgpackr";
 import { Reader, Writer, ProtocolError, encode } from "./msgpack.mjs";
-import { Err, Frame, Limits, Msg } from "./protocol.mjs";
+import { CLOSE_FLOODING, Err, Frame, Limits, Msg } from "./protocol.mjs";
+import { RateLimit, Verdict } from "./RateLimit.mjs";
+import { claimRoom, releaseRoom } from "./roomQuota.mjs";
+import { current } from "./settings.mjs";
 import { serverTime } from "./clock.mjs";
 import { onlineCounts } from "./online.mjs";
 
 const EMPTY = Buffer.alloc(0);
+const FLOODER_CLOSE_MS = 1000; ///< a flooder that does not take the close is cut off after this
 
 // Bytes after the format byte of a schema-encoded number type.
 const NUMBER_TYPE_BYTES = { 0xcc: 1, 0xcd: 2, 0xce: 4, 0xcf: 8, 0xd0: 1, 0xd1: 2, 0xd2: 4, 0xd3: 8, 0xca: 4, 0xcb: 8 };
@@ -29,8 +35,78 @@ function typeOf(buf) {
 }
 
 export class BaseRoom extends Room {
+  /** Subclasses set themselves up in `setUp`; this counts the room for its creator first. */
+  async onCreate(options) {
+    this.creatorKey = claimRoom(options);
+    try {
+      await this.setUp(options);
+    } catch (e) {
+      this.releaseCreator();
+      throw e;
+    }
+    this._events.on("join", () => this.checkIdle());
+    this._events.on("leave", () => this.checkIdle());
+    this.checkIdle();
+  }
+
+  setUp() {}
+
+  onDispose() {
+    clearTimeout(this.idleTimer);
+    this.releaseCreator();
+  }
+
+  releaseCreator() {
+    releaseRoom(this.creatorKey);
+    this.creatorKey = undefined;
+  }
+
+  isIdle() {
+    return this.clients.length === 0 && Object.keys(this._reconnections).length === 0;
+  }
+
+  checkIdle() {
+    if (!this.isIdle() || current.emptyRoomSeconds === 0) {
+      clearTimeout(this.idleTimer);
+      this.idleTimer = undefined;
+      return;
+    }
+    if (this.idleTimer) return;
+    this.idleTimer = setTimeout(() => {
+      this.idleTimer = undefined;
+      if (this.isIdle()) this.closeRoom();
+    }, current.emptyRoomSeconds * 1000);
+  }
+
+  closeRoom() {
+    Promise.resolve(this.disconnect()).catch(() => {});
+  }
+
+  /** False when the message is to be dropped (the client may be on its way out for flooding). */
+  admit(client, buffer) {
+    const code = buffer[0];
+    if (code === Frame.JOIN_ROOM || code === Frame.LEAVE_ROOM) return true;
+    client.rateLimit ??= new RateLimit({ rate: current.messageRate, burst: current.messageBurst, maxDropped: current.maxDropped });
+    const verdict = client.rateLimit.take();
+    if (verdict === Verdict.DROP_FIRST) {
+      this.sendError(client, Err.LIMIT, typeOf(buffer),
+        `more than ${current.messageRate} messages a second: messages are being dropped`);
+    } else if (verdict === Verdict.DISCONNECT) {
+      this.cutFlooder(client);
+    }
+    return verdict === Verdict.PASS;
+  }
+
+  cutFlooder(client) {
+    console.error(`rooms: client ${client.sessionId} disconnected from ${this.roomId}: ${current.maxDropped} messages over the rate dropped`);
+    const ws = client.ref;
+    this._forciblyCloseClient(client, CLOSE_FLOODING);
+    setTimeout(() => ws.terminate(), FLOODER_CLOSE_MS).unref();
+  }
+
   _onMessage(client, buffer) {
     if (client.state === ClientState.LEAVING) return;
+    if (!this.admit(client, buffer)) return;
     const code = buffer[0];
     if (buffer.byteLength > Limits.MAX_MESSAGE_BYTES) {
       this.sendError(client, Err.TOO_LARGE, typeOf(buffer),

@@ -37,7 +37,7 @@ function listable(listing) {
 }
 
 export class LobbyRoom extends BaseRoom {
-  async onCreate() {
+  async setUp() {
     this.listing.unlisted = true;
     this.entries = new Map(); ///< roomId to entry
     this.filters = new Map(); ///< sessionId to the appVersion that client lists (undefined: all)
@@ -84,6 +84,7 @@ export class LobbyRoom extends BaseRoom {
   }
 
   onDispose() {
+    super.onDispose();
     if (this.unsubscribe) this.unsubscribe();
   }
 }

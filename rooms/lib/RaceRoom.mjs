@@ -62,7 +62,7 @@ export class RaceRoom extends BaseRoom {
     return true;
   }
 
-  async onCreate(options) {
+  async setUp(options) {
     const cfg = parseCreateOptions(options);
     if (cfg.roomName !== undefined) {
       const taken = () => new ServerError(ErrorCode.APPLICATION_ERROR, `room name "${cfg.roomName}" is taken`);
@@ -260,6 +260,7 @@ export class RaceRoom extends BaseRoom {
   }
 
   onDispose() {
+    super.onDispose();
     this.disposing = true;
     this.cancelEmptyTimer();
     this.releaseName();

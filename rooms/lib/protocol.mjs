@@ -93,3 +93,5 @@ export const Frame = Object.freeze({ JOIN_ROOM: 10, ERROR: 11, LEAVE_ROOM: 12, R
 
 /** Close code the service uses when it shuts down (not a consented leave). */
 export const CLOSE_SERVER_SHUTDOWN = 4201;
+/** Close code of a client disconnected for sending over the message rate (not a consented leave). */
+export const CLOSE_FLOODING = 4203;

@@ -25,9 +25,10 @@ export function sleep(ms) {
 }
 
 /** Starts `node server.mjs --port 0` and resolves once it prints its listening line. */
-export async function startService(args = []) {
+export async function startService(args = [], env = {}) {
   const child = spawn(process.execPath, [SERVER, "--port", "0", "--host", "127.0.0.1", ...args], {
     stdio: ["ignore", "pipe", "pipe"],
+    env: { ...process.env, ...env },
   });
   // A test or benchmark that ends early (process.exit, a failed assertion) takes its service along.
   const reap = () => child.kill("SIGKILL");
