@@ -25,6 +25,8 @@ struct ContentSystemOptions {
     /// Null: HttpClient::Current() at each request.
     HttpClient* http = nullptr;
     double catalogTimeoutSeconds = 30;  ///< seconds
+    /// A pack download that brings no byte for this long fails (and can be retried, resuming).
+    double packStallSeconds = 30;
     std::uint64_t maxCatalogBytes = 4ull * 1024 * 1024;
 };
 

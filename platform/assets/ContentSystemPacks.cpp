@@ -141,6 +141,7 @@ Task<Outcome<void>> ContentSystem::Download(const ContentCatalog::Pack pack,
             HttpRequest request = Request(pack.address);
             request.downloadPath = part.string();
             request.resumeFrom = have;
+            request.stallSeconds = options.packStallSeconds;
             request.onProgress = [fetch, have, size = pack.size](std::uint64_t received,
                                                                  std::uint64_t) {
                 fetch->received = std::min(size, have + received);

@@ -112,6 +112,11 @@ std::string HttpTransfer::Prepare() {
         const long ms = std::max(1L, std::lround(request.timeoutSeconds * 1000.0));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
     }
+    if (request.stallSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                         std::max(1L, std::lround(request.stallSeconds)));
+    }
     if (request.method == HttpMethod::Post) {
         postBody = request.form ? request.form->Encoded() : std::string();
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,

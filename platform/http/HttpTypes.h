@@ -45,6 +45,9 @@ struct HttpRequest {
     std::optional<FormBody> form;                            ///< POST body; absent for a GET
     std::shared_ptr<CertificateHandler> certificateHandler;  ///< absent: the system's CA check
     double timeoutSeconds = 0;  ///< 0: wait as long as the transport does
+    /// Fails the request when no byte arrives for this long (whole seconds, at least 1); for
+    /// downloads too long for a total time-out. 0: never.
+    double stallSeconds = 0;
     /// When set, the body is written to this file instead of memory (downloads); with
     /// resumeFrom > 0 the request asks for the bytes from that offset and appends.
     std::optional<std::string> downloadPath;

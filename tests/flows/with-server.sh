@@ -62,7 +62,9 @@ run_client() {
   fi
   echo "FLOW FAILED (exit $status): $flow"
   grep 'flow failed' "$work/client.log" || true
-  echo "--- the end of the client's log:"
+  # The work folder goes with the run: the whole log stays beside the data folder.
+  cp "$work/client.log" "$current_data.client.log"
+  echo "--- the end of the client's log (all of it: $current_data.client.log):"
   grep -v '^Download Asset' "$work/client.log" | tail -n 60
   if [ -f "$work/server.log" ]; then
     echo "--- the end of the server's log:"
@@ -75,6 +77,7 @@ run_client() {
 start_server
 current_data=$data
 rm -rf "$data"
+rm -f "$data".client.log "$data"-*.client.log
 extra=()
 if [[ "${KORVANE_FLOW_ARGS:-}" == *$'\n'* ]]; then
   while IFS= read -r arg; do [ -n "$arg" ] && extra+=("$arg"); done <<<"$KORVANE_FLOW_ARGS"

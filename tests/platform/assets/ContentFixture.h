@@ -83,6 +83,7 @@ protected:
         options.cacheFolder = CacheFolder();
         options.http = &client;
         options.certificateHandler = [] { return std::make_shared<AcceptAnyCertificate>(); };
+        options.packStallSeconds = packStallSeconds;
         return std::make_unique<platform::ContentSystem>(sim.engine(), options);
     }
 
@@ -118,7 +119,8 @@ protected:
         return count;
     }
 
-    support::HttpsFake fake;  // first: destroyed last, after the client
+    support::HttpsFake fake;       // first: destroyed last, after the client
+    double packStallSeconds = 30;  ///< for the systems made from now on
     platform::Simulation sim{60};
     platform::HttpClient client{sim.engine()};
     fs::path folder;

@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "tests/platform/assets/ContentFixture.h"
+#include "tests/platform/http/Gate.h"
 
 #include <algorithm>
 #include <random>
@@ -222,6 +223,23 @@ TEST_F(ContentSystemTest, WhileACachedPackIsCheckedTheFastClockFollowsTheWallClo
     EXPECT_EQ(size.Result().Value(), 0u);
     EXPECT_GT(frames, 0);
     EXPECT_EQ(pacedFrames, frames) << "simulated time ran ahead of the hash";
+}
+
+TEST_F(ContentSystemTest, APackDownloadThatStallsFailsInsteadOfWaitingForever) {
+    const ContentCatalog served = BuildAndServe();
+    const ContentCatalog::Pack& pack = served.packs.at("Road");
+    httptest::Gate gate;
+    fake.SetHandler(pack.address, gate.Hold());
+    packStallSeconds = 1;
+    auto system = NewSystem();
+    Adopt(*system);
+    auto load = system->LoadAssets({"Roads"});
+    const auto& failed = Finish(load);
+    gate.Open();
+    ASSERT_FALSE(failed.Ok());
+    EXPECT_NE(failed.Error().find("pack Road"), std::string::npos) << failed.Error();
+    EXPECT_NE(failed.Error().find("Timeout"), std::string::npos) << failed.Error();
+    EXPECT_FALSE(fs::exists(PackCache(CacheFolder()).PackFile(pack)));
 }
 
 TEST_F(ContentSystemTest, AnUnreachableServerFailsTheCheck) {

@@ -71,12 +71,14 @@ TEST_F(AssetBundleDownloadIntegration, AFreshCacheDownloadsThenPassesAndASecondR
     ASSERT_TRUE(size.Result().Ok()) << size.Result().Error();
     EXPECT_EQ(size.Result().Value(), 0u);
     LoadScene();
-    int frames = 0;
+    // The catalog check takes as many frames as the machine's load makes it: count the others.
+    int framesNotOnTheNetwork = 0;
     ASSERT_TRUE(RunUntil([&] {
-        ++frames;
+        if (client.InFlight() == 0) ++framesNotOnTheNetwork;
         return Current(ScreenName::SignupScreen);
     }));
-    EXPECT_LE(frames, 10) << "nothing to download, yet the screen waited";
+    EXPECT_LE(framesNotOnTheNetwork, 10) << "nothing to download, yet the screen waited";
+    EXPECT_EQ(AssetBundlePreLoader::Instance->totalDownloadSize, "") << "a download ran";
 }
 
 TEST_F(AssetBundleDownloadIntegration, TheRoadOfARaceComesFromTheDownloadedPack) {
