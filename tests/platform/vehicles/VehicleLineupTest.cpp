@@ -105,9 +105,9 @@ struct Lineup {
 
 class VehicleLineupSlow : public ::testing::TestWithParam<Lineup> {};
 
-// Every model drives the same 2,000 m differently yet fairly: top speeds within 2% of each
-// other either way, finishing times and the distance covered within 3%, and the quickest away
-// is not also the fastest at the top.
+// Every model drives the same 2,000 m differently yet fairly: each top speed within 2% of the
+// field's mean, finishing times and the distance covered after 40 s within 3% of each other,
+// and the quickest away is not also the fastest at the top.
 TEST_P(VehicleLineupSlow, EveryModelFinishesAndTheFieldStaysClose) {
     std::vector<Outing> runs;
     for (const std::string& type : GetParam().types) {
