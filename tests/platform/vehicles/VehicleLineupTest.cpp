@@ -38,6 +38,13 @@ bool Crashed(GameObject& vehicle) {
     return bike && bike->IsCrashed();
 }
 
+// The wheel models the controller places and spins: a car's four, a bike's front and back.
+std::vector<Transform*> DrivenWheels(GameObject& vehicle) {
+    if (auto* car = vehicle.GetComponent<CarController>()) return car->wheelModels;
+    auto* bike = vehicle.GetComponent<BikeController>();
+    return {bike->frontWheel, bike->backWheel};
+}
+
 // How far the drawn wheels are from touching the road: the template hangs the model right.
 float WheelGap(const std::vector<std::pair<Transform*, float>>& wheels) {
     float worst = 0;
@@ -71,6 +78,10 @@ Outing Drive(const std::string& path, const std::string& type, bool bike) {
         const auto* tyre = wheel->Find("Tyre")->gameObject().GetComponent<MeshRenderer>();
         wheels.emplace_back(wheel, tyre->size.x * 0.5f);
     }
+    std::vector<Transform*> drawn;
+    for (auto [wheel, radius] : wheels)
+        drawn.push_back(wheel);
+    EXPECT_EQ(DrivenWheels(vehicle), drawn) << type << ": the controller turns the model's wheels";
     sim.SimulateUntil(
         [&] {
             const double t = sim.engine().time.fixedTime;
