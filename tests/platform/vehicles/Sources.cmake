@@ -2,5 +2,7 @@ list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     vehicles/BikeControllerTest.cpp
     vehicles/CarControllerTest.cpp
     vehicles/FollowCameraTest.cpp
+    vehicles/VehicleLineupTest.cpp
+    vehicles/VehicleModelTest.cpp
     vehicles/VehicleTemplateTest.cpp
 )
