@@ -1,5 +1,6 @@
 # The HTTPS listener, the router and the form reader.
 list(APPEND KORVANE_SERVER_SOURCES
+    http/AddressLimiter.cpp
     http/ApiRequest.cpp
     http/ApiRouter.cpp
     http/HttpServer.cpp

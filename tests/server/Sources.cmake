@@ -1,4 +1,5 @@
 list(APPEND KORVANE_SERVER_TEST_SOURCES
+    AccountsAbuseTest.cpp
     AccountsTest.cpp
     ContentTest.cpp
     DatabaseTest.cpp
