@@ -93,8 +93,12 @@ Server::Server(ServerOptions opts)
     limiter = std::make_unique<AddressLimiter>(clock, config.addressRequestsPerMinute);
     outbox = std::make_unique<DevOutbox>(options.dev,
                                          static_cast<std::size_t>(config.maxOutboxMessages));
-    http = std::make_unique<HttpServer>(options.certPath, options.keyPath, config.threads,
-                                        config.keepAliveSeconds, options.accessLog);
+    http = std::make_unique<HttpServer>(
+        options.certPath, options.keyPath,
+        HttpServer::ConnectionLimits{config.threads, config.keepAliveSeconds,
+                                     config.tlsHandshakeSeconds, config.requestReadSeconds,
+                                     config.maxConnections},
+        options.accessLog);
     settlement =
         std::make_unique<RaceSettlement>(config, options.dev && config.crashDuringSettlement);
 }

@@ -4,4 +4,6 @@ list(APPEND KORVANE_SERVER_SOURCES
     http/ApiRequest.cpp
     http/ApiRouter.cpp
     http/HttpServer.cpp
+    http/TlsServer.cpp
+    http/TlsStream.cpp
 )
