@@ -39,6 +39,9 @@ HttpServer::HttpServer(const std::string& certPath, const std::string& keyPath,
         throw std::runtime_error("cannot load the certificate " + certPath + " or the key " +
                                  keyPath);
     }
+    // Only what the Keep-Alive header tells the client: TlsServer closes idle connections.
+    server->set_keep_alive_max_count(100000);
+    server->set_keep_alive_timeout(limits.keepAliveSeconds);
     server->set_payload_max_length(MAX_BODY);
     server->set_tcp_nodelay(true);
     server->set_error_handler([](const httplib::Request&, httplib::Response& response) {

@@ -28,15 +28,17 @@ protected:
     }
     /// Everything a request to the account calls could change.
     std::string State() {
-        return QueryText(DbPath(),
-                         "SELECT COALESCE(group_concat(row, ';'), '') FROM ("
-                         "SELECT phone||'|'||fullname||'|'||player_name||'|'||email||'|'||"
-                         "COALESCE(referred_by, '-')||'|'||device_name||'|'||phone_verified "
-                         "AS row FROM users UNION ALL "
-                         "SELECT 'otp|'||target||'|'||code_hash||'|'||sent_at||'|'||wrong_tries "
-                         "FROM otps UNION ALL "
-                         "SELECT 'event|'||target||'|'||kind||'|'||at FROM otp_events UNION ALL "
-                         "SELECT 'key|'||key_hash||'|'||last_used_at FROM sessions)");
+        const char* parts[] = {
+            "SELECT group_concat(phone||'|'||fullname||'|'||player_name||'|'||email||'|'||"
+            "COALESCE(referred_by, '-')||'|'||device_name||'|'||phone_verified, ';') FROM users",
+            "SELECT group_concat(target||'|'||code_hash||'|'||sent_at||'|'||wrong_tries, ';') "
+            "FROM otps",
+            "SELECT group_concat(target||'|'||kind||'|'||at, ';') FROM otp_events",
+            "SELECT group_concat(key_hash||'|'||last_used_at, ';') FROM sessions"};
+        std::string state;
+        for (const char* part : parts)
+            state += QueryText(DbPath(), part) + "\n";
+        return state;
     }
     void ExpectRefusedUnchanged(const std::string& what,
                                 const std::function<ApiClient::Reply()>& request) {

@@ -46,13 +46,14 @@ TEST_F(ServerConnections, IdleAndHalfOpenConnectionsLeaveTheWorkersFree) {
     const std::string partialHello("\x16\x03\x01\x02\x00\x01", 6);
     for (int i = 0; i < 200; ++i)
         ASSERT_GE(OpenRaw(i % 2 == 0 ? "" : partialHello), 0) << i;
-    std::vector<std::unique_ptr<ApiClient>> idle;
-    for (int i = 0; i < 20; ++i) {
-        idle.push_back(NewClient());
-        ASSERT_EQ(idle.back()->Get("/health").Status(), 1);  // then idle on keep-alive
-    }
-
+    // Twice as many keep-alive clients as workers, each idle after one request, and then one
+    // more client: all are answered at once.
     const auto begin = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<ApiClient>> idle;
+    for (int i = 0; i < 16; ++i) {
+        idle.push_back(NewClient());
+        ASSERT_EQ(idle.back()->Get("/health").Status(), 1);
+    }
     std::unique_ptr<ApiClient> client = NewClient();
     EXPECT_EQ(client->Get("/health").Status(), 1);
     EXPECT_EQ(client->Before("get_cms_page", {{"page_code", "GAME_RULES"}}).Status(), 1);
