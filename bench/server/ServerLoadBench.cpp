@@ -166,6 +166,8 @@ std::vector<int> OpenIdleConnections(int port, int count) {
         } else {
             close(fd);
         }
+        // Spread out like real arrivals, so each is accepted rather than left in the backlog.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return sockets;
 }
