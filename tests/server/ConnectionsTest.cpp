@@ -72,5 +72,23 @@ TEST_F(ServerConnections, IdleAndHalfOpenConnectionsLeaveTheWorkersFree) {
     EXPECT_EQ(client->Get("/health").Status(), 1);
 }
 
+TEST_F(ServerConnections, ConnectionsBeyondTheCapAreClosedAtOnceAndSlotsComeBack) {
+    Restart({{"maxConnections", 4}});
+    for (int i = 0; i < 4; ++i)
+        ASSERT_GE(OpenRaw(""), 0);
+    const int beyond = OpenRaw("");
+    ASSERT_GE(beyond, 0);
+    pollfd one{beyond, POLLIN, 0};
+    ASSERT_GT(poll(&one, 1, 10000), 0);
+    char byte = 0;
+    EXPECT_LE(recv(beyond, &byte, 1, 0), 0);
+    // The four never finish their handshake; once they are dropped a client is served again.
+    for (int i = 0; i < 4; ++i) {
+        pollfd held{raw[static_cast<std::size_t>(i)], POLLIN, 0};
+        ASSERT_GT(poll(&held, 1, 20000), 0);
+    }
+    EXPECT_EQ(NewClient()->Get("/health").Status(), 1);
+}
+
 }  // namespace
 }  // namespace KorvaneServer::Testing
