@@ -9,6 +9,7 @@
 #include "server/core/ServiceContext.h"
 #include "server/db/Database.h"
 #include "server/db/Seeder.h"
+#include "server/http/AddressLimiter.h"
 #include "server/http/ApiRouter.h"
 #include "server/http/HttpServer.h"
 #include "server/leaderboards/LeaderboardService.h"
@@ -88,11 +89,16 @@ Server::Server(ServerOptions opts)
     }
     db = std::make_unique<Database>(options.dbPath);
     Seeder::Seed(*db, config);
-    sessions = std::make_unique<SessionStore>(*db);
+    sessions = std::make_unique<SessionStore>(*db, clock, config.loginKeyIdleSeconds);
+    limiter = std::make_unique<AddressLimiter>(clock, config.addressRequestsPerMinute);
     outbox = std::make_unique<DevOutbox>(options.dev,
                                          static_cast<std::size_t>(config.maxOutboxMessages));
-    http = std::make_unique<HttpServer>(options.certPath, options.keyPath, config.threads,
-                                        config.keepAliveSeconds, options.accessLog);
+    http = std::make_unique<HttpServer>(
+        options.certPath, options.keyPath,
+        HttpServer::ConnectionLimits{config.threads, config.keepAliveSeconds,
+                                     config.tlsHandshakeSeconds, config.requestReadSeconds,
+                                     config.maxConnections},
+        options.accessLog);
     settlement =
         std::make_unique<RaceSettlement>(config, options.dev && config.crashDuringSettlement);
 }
@@ -161,7 +167,7 @@ void Server::SweepLoop() {
 }
 
 void Server::RegisterEndpoints() {
-    ApiRouter router(http->Routes(), *sessions);
+    ApiRouter router(http->Routes(), *sessions, *limiter);
     auto modules = std::make_shared<Services>(*context, *settlement);
     modules->Register(router);
     services = modules;

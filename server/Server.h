@@ -12,6 +12,7 @@
 
 namespace KorvaneServer {
 
+class AddressLimiter;
 class ApiRouter;
 class Database;
 class DevOutbox;
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<Database> db;
     std::unique_ptr<DevOutbox> outbox;
     std::unique_ptr<SessionStore> sessions;
+    std::unique_ptr<AddressLimiter> limiter;
     std::unique_ptr<HttpServer> http;
     std::unique_ptr<ServiceContext> context;
     std::unique_ptr<RaceSettlement> settlement;

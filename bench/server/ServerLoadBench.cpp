@@ -1,11 +1,16 @@
 // Requests per second and latency of korvane-server under load: 32 keep-alive HTTPS connections,
 // each a signed-in player, sending auto_login for a fixed time, then end_race reports for races
-// prepared beforehand (two connections report each race, one "Y" and one "N").
+// prepared beforehand (two connections report each race, one "Y" and one "N"). With --idle=N,
+// N TCP connections that never start TLS stay open during the runs, and the time a new client
+// takes to get its first reply beside them is printed.
 #include "server/testing/ApiClient.h"
 #include "server/testing/ServerProcess.h"
 #include "server/testing/TestCertificate.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +33,7 @@ struct Options {
     int connections = 32;
     double seconds = 3.0;  ///< length of the auto-login run
     int racesPerPair = 150;
+    int idle = 0;  ///< TCP connections that never start TLS, open during the runs
 };
 
 struct Result {
@@ -55,6 +61,7 @@ Options ParseOptions(int argc, char** argv) {
         if (const char* v = value("--seconds")) options.seconds = std::atof(v);
         if (const char* v = value("--connections"))
             options.connections = std::max(2, std::atoi(v) / 2 * 2);
+        if (const char* v = value("--idle")) options.idle = std::max(0, std::atoi(v));
         if (const char* v = value("--races-per-pair"))
             options.racesPerPair = std::max(1, std::atoi(v));
         // Google Benchmark flags (scripts/bench passes --benchmark_min_time) are accepted and
@@ -146,6 +153,33 @@ std::vector<std::vector<std::string>> PrepareRaces(const Options& options,
     return rooms;
 }
 
+std::vector<int> OpenIdleConnections(int port, int count) {
+    std::vector<int> sockets;
+    for (int i = 0; i < count; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            sockets.push_back(fd);
+        } else {
+            close(fd);
+        }
+        // Spread out like real arrivals, so each is accepted rather than left in the backlog.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return sockets;
+}
+
+/// Milliseconds from a new connection to its first reply.
+double FirstReplyMs(int port, const std::string& certPath) {
+    const auto begin = Clock::now();
+    ApiClient client(port, certPath);
+    client.Get("/health");
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +201,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<ApiClient>> clients;
     std::vector<ApiClient::Player> players;
     SignUpPlayers(options, port, cert.certPath, clients, players);
+    const std::vector<int> idle = OpenIdleConnections(port, options.idle);
+    const double firstReply = options.idle > 0 ? FirstReplyMs(port, cert.certPath) : 0;
 
     const auto autoLoginEnd = Clock::now() + std::chrono::duration<double>(options.seconds);
     Result autoLogin = RunLoad(clients, [&](ApiClient& api, std::size_t c, std::size_t) {
@@ -191,6 +227,12 @@ int main(int argc, char** argv) {
                 "failed", "seconds", "req/s", "p50 ms", "p99 ms");
     PrintRow("auto_login", options.connections, std::move(autoLogin));
     PrintRow("end_race", options.connections, std::move(endRace));
+    if (options.idle > 0) {
+        std::printf("first reply of a new client beside %zu idle connections: %.1f ms\n",
+                    idle.size(), firstReply);
+    }
+    for (int fd : idle)
+        close(fd);
 
     clients.clear();
     server.Kill(SIGTERM);

@@ -47,12 +47,10 @@ std::string PhoneField(const ApiRequest& form) {
 }
 
 std::string FullNameField(const ApiRequest& form) {
-    // The client's field holds 60 characters, and a letter of another script takes up to four
-    // bytes: the limit counts characters.
-    constexpr std::size_t MAX_CHARACTERS = 60;
-    std::string fullname = form.Text("fullname", MAX_CHARACTERS * 4);
-    if (Validation::CharacterCount(fullname) > MAX_CHARACTERS)
-        throw InputError("fullname is too long");
+    // A letter of another script takes up to four bytes: the rule counts characters.
+    std::string fullname = form.Text("fullname", Validation::MAX_FULL_NAME_CHARACTERS * 4);
+    if (const std::string problem = Validation::FullNameProblem(fullname); !problem.empty())
+        throw InputError(problem);
     return fullname;
 }
 
@@ -99,10 +97,9 @@ ApiReply AccountService::SendPhoneCode(Transaction& tx, const std::string& phone
                                        const std::string& okMessage) {
     const std::int64_t now = ctx.clock.Now();
     const OtpStore::Issued issued = OtpStore::Issue(tx, ctx.config, PHONE_CODE, phone, now);
-    if (!issued.sent) {
-        return ApiReply::Fail("Please wait " + std::to_string(issued.waitSeconds) +
-                              " seconds before requesting a new OTP");
-    }
+    if (!issued.Sent()) return ApiReply::Fail(OtpStore::Message(issued, "OTP"));
+    // Nothing of a refused request is kept, and a code goes out only once its send is stored.
+    tx.Commit();
     ctx.outbox.Send("SMS", phone, "Your Korvane OTP is " + issued.code, issued.code, now);
     return ApiReply::Ok(okMessage, {{"phone", phone}});
 }
@@ -201,7 +198,6 @@ ApiReply AccountService::SignUp(const ApiRequest& form) {
     }
     StoreDevice(tx, userId, form, true);
     ApiReply reply = SendPhoneCode(tx, phone, "OTP sent to your mobile number");
-    tx.Commit();
     if (reply.status == ApiReply::SUCCESS) spdlog::info("sign-up of user {}", userId);
     return reply;
 }
@@ -212,9 +208,7 @@ ApiReply AccountService::Login(const ApiRequest& form) {
     if (!UserByPhone(tx, phone)) {
         return ApiReply::Fail("This mobile number is not registered, please sign up");
     }
-    ApiReply reply = SendPhoneCode(tx, phone, "OTP sent to your mobile number");
-    tx.Commit();
-    return reply;
+    return SendPhoneCode(tx, phone, "OTP sent to your mobile number");
 }
 
 ApiReply AccountService::ResendOtp(const ApiRequest& form) {
@@ -223,9 +217,7 @@ ApiReply AccountService::ResendOtp(const ApiRequest& form) {
     if (!UserByPhone(tx, phone)) {
         return ApiReply::Fail("This mobile number is not registered, please sign up");
     }
-    ApiReply reply = SendPhoneCode(tx, phone, "OTP sent again to your mobile number");
-    tx.Commit();
-    return reply;
+    return SendPhoneCode(tx, phone, "OTP sent again to your mobile number");
 }
 
 ApiReply AccountService::VerifyOtp(const ApiRequest& form) {
@@ -238,7 +230,7 @@ ApiReply AccountService::VerifyOtp(const ApiRequest& form) {
     const OtpStore::CheckResult result =
         OtpStore::Check(tx, ctx.config, PHONE_CODE, phone, otp, now);
     if (result.verdict != OtpStore::Verdict::Ok) {
-        tx.Commit();  // the counted wrong try must stay counted
+        if (result.counted) tx.Commit();  // a wrong try stays counted; nothing else is kept
         return ApiReply::Fail(OtpStore::Message(result));
     }
     tx.Db().Prepare("UPDATE users SET phone_verified = 1 WHERE id = ?1").Bind(*user).Run();
@@ -299,10 +291,7 @@ ApiReply AccountService::SendEmailCode(const ApiRequest& form, const Caller& cal
     const std::int64_t now = ctx.clock.Now();
     const std::string target = std::to_string(caller.userId) + ":" + email;
     const OtpStore::Issued issued = OtpStore::Issue(tx, ctx.config, EMAIL_CODE, target, now);
-    if (!issued.sent) {
-        return ApiReply::Fail("Please wait " + std::to_string(issued.waitSeconds) +
-                              " seconds before requesting a new code");
-    }
+    if (!issued.Sent()) return ApiReply::Fail(OtpStore::Message(issued, "code"));
     tx.Commit();
     ctx.outbox.Send("EMAIL", email, "Your Korvane e-mail code is " + issued.code, issued.code, now);
     return ApiReply::Ok(
@@ -318,7 +307,7 @@ ApiReply AccountService::VerifyEmail(const ApiRequest& form, const Caller& calle
     const OtpStore::CheckResult result =
         OtpStore::Check(tx, ctx.config, EMAIL_CODE, target, otp, ctx.clock.Now());
     if (result.verdict != OtpStore::Verdict::Ok) {
-        tx.Commit();
+        if (result.counted) tx.Commit();
         return ApiReply::Fail(OtpStore::Message(result));
     }
     tx.Db()

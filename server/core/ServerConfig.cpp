@@ -69,6 +69,14 @@ void ServerConfig::Apply() {
     Read(merged, "otpLifetimeSeconds", otpLifetimeSeconds);
     Read(merged, "otpMaxWrongTries", otpMaxWrongTries);
     Read(merged, "otpResendCooldownSeconds", otpResendCooldownSeconds);
+    Read(merged, "otpMaxSendsPerHour", otpMaxSendsPerHour);
+    Read(merged, "otpLockoutWrongTries", otpLockoutWrongTries);
+    Read(merged, "otpLockoutSeconds", otpLockoutSeconds);
+    Read(merged, "addressRequestsPerMinute", addressRequestsPerMinute);
+    Read(merged, "loginKeyIdleSeconds", loginKeyIdleSeconds);
+    Read(merged, "tlsHandshakeSeconds", tlsHandshakeSeconds);
+    Read(merged, "requestReadSeconds", requestReadSeconds);
+    Read(merged, "maxConnections", maxConnections);
     Read(merged, "raceHeartbeatTimeoutSeconds", raceHeartbeatTimeoutSeconds);
     Read(merged, "matchmakingRecordLifetimeSeconds", matchmakingRecordLifetimeSeconds);
     Read(merged, "privateRoomLifetimeSeconds", privateRoomLifetimeSeconds);
@@ -93,7 +101,11 @@ std::string ServerConfig::Problems() const {
     std::string problems;
     if (applicationKey.empty()) problems += "applicationKey is not set; ";
     if (gatewaySecret.empty()) problems += "gatewaySecret is not set; ";
-    if (otpLifetimeSeconds <= 0 || otpMaxWrongTries <= 0 || raceHeartbeatTimeoutSeconds <= 0) {
+    if (acceptedHashKeys.empty()) problems += "acceptedHashKeys is not set; ";
+    if (otpLifetimeSeconds <= 0 || otpMaxWrongTries <= 0 || raceHeartbeatTimeoutSeconds <= 0 ||
+        otpMaxSendsPerHour <= 0 || otpLockoutWrongTries <= 0 || otpLockoutSeconds <= 0 ||
+        addressRequestsPerMinute <= 0 || loginKeyIdleSeconds <= 0 || tlsHandshakeSeconds <= 0 ||
+        requestReadSeconds <= 0 || maxConnections <= 0) {
         problems += "time-outs and tries must be positive; ";
     }
     if (historyPageSize <= 0 || threads < 2 || sweepIntervalSeconds <= 0)

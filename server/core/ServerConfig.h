@@ -12,7 +12,7 @@ namespace KorvaneServer {
 // secrets with --dev (config/dev.json) and a --config file, laid over each other in that order.
 struct ServerConfig {
     std::string applicationKey;
-    std::vector<std::string> acceptedHashKeys;  ///< empty: any hash_key is accepted
+    std::vector<std::string> acceptedHashKeys;  ///< required outside --dev
     std::string gatewaySecret;                  ///< HMAC-SHA256 key of payment reports
     std::string gatewayAppId;
     std::string minimumAppVersion;
@@ -20,6 +20,14 @@ struct ServerConfig {
     int otpLifetimeSeconds = 300;
     int otpMaxWrongTries = 5;
     int otpResendCooldownSeconds = 30;
+    int otpMaxSendsPerHour = 5;         ///< codes sent to one number or address
+    int otpLockoutWrongTries = 10;      ///< wrong tries across codes that lock a target
+    int otpLockoutSeconds = 86400;      ///< the window those tries are counted in
+    int addressRequestsPerMinute = 60;  ///< before-login calls per client address
+    int loginKeyIdleSeconds = 2592000;  ///< a login key unused this long is dead
+    int tlsHandshakeSeconds = 5;        ///< a connection that has not finished TLS is dropped
+    int requestReadSeconds = 5;         ///< a started request must arrive within this
+    int maxConnections = 4096;          ///< open connections; more are closed at once
     int raceHeartbeatTimeoutSeconds = 180;
     int matchmakingRecordLifetimeSeconds = 600;
     int privateRoomLifetimeSeconds = 3600;

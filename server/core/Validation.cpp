@@ -207,3 +207,48 @@ bool IsVehicleModel(std::string_view vehicleType, std::string_view name) {
 }
 
 }  // namespace KorvaneServer::Validation
+
+namespace KorvaneServer::Validation {
+namespace {
+
+/// Code points of text already checked to be valid UTF-8.
+std::vector<std::uint32_t> CodePoints(std::string_view text) {
+    std::vector<std::uint32_t> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t extra = c < 0x80 ? 0 : c < 0xe0 ? 1 : c < 0xf0 ? 2 : 3;
+        std::uint32_t point = extra == 0 ? c : c & (0x3f >> extra);
+        for (std::size_t k = 1; k <= extra && i + k < text.size(); ++k)
+            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        points.push_back(point);
+        i += extra + 1;
+    }
+    return points;
+}
+
+// Controls, direction overrides and invisible characters that can make a name look like another
+// or break the text around it. The joiners U+200C and U+200D stay: Indic scripts need them.
+bool IsHiddenOrControl(std::uint32_t p) {
+    return p < 0x20 || (p >= 0x7f && p <= 0x9f) || p == 0xad || p == 0x61c || p == 0x180e ||
+           p == 0x200b || p == 0x200e || p == 0x200f || (p >= 0x2028 && p <= 0x202e) ||
+           (p >= 0x2060 && p <= 0x206f) || p == 0xfeff || (p >= 0xfff9 && p <= 0xfffb);
+}
+
+bool IsSpace(std::uint32_t p) {
+    return p == 0x20 || p == 0xa0 || p == 0x1680 || (p >= 0x2000 && p <= 0x200a) || p == 0x202f ||
+           p == 0x205f || p == 0x3000;
+}
+
+}  // namespace
+
+std::string FullNameProblem(std::string_view text) {
+    if (!IsValidUtf8(text)) return "fullname is not valid text";
+    const std::vector<std::uint32_t> points = CodePoints(text);
+    if (points.size() > MAX_FULL_NAME_CHARACTERS) return "fullname is too long";
+    if (std::any_of(points.begin(), points.end(), IsHiddenOrControl))
+        return "Full name has characters that are not allowed";
+    if (std::all_of(points.begin(), points.end(), IsSpace)) return "Please enter your full name";
+    return {};
+}
+
+}  // namespace KorvaneServer::Validation

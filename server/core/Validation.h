@@ -13,6 +13,11 @@ namespace Validation {
 bool IsValidUtf8(std::string_view text);
 /// Characters (code points) of valid UTF-8 text.
 std::size_t CharacterCount(std::string_view text);
+/// The full name rule: 1 to MAX_FULL_NAME_CHARACTERS characters (not bytes), no control,
+/// direction-override or invisible characters, not only spaces. Empty when the name is fine,
+/// otherwise the player's message.
+std::string FullNameProblem(std::string_view text);
+inline constexpr std::size_t MAX_FULL_NAME_CHARACTERS = 60;
 /// An Indian mobile number: ten digits, the first 6 to 9.
 bool IsPhone(std::string_view text);
 /// The client's sign-up rule, so both sides accept the same addresses: dot-separated labels of

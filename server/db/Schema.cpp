@@ -194,7 +194,22 @@ constexpr const char* MIGRATION_2 = R"sql(
 CREATE INDEX ledger_user_kind ON ledger(user_id, kind);
 )sql";
 
-constexpr std::array<const char*, 2> MIGRATIONS{MIGRATION_1, MIGRATION_2};
+// Login keys end after a time without use; code sends and wrong tries are kept per target so the
+// caps and the lock-out hold across codes.
+constexpr const char* MIGRATION_3 = R"sql(
+ALTER TABLE sessions ADD COLUMN last_used_at INTEGER NOT NULL DEFAULT 0;
+UPDATE sessions SET last_used_at = created_at;
+CREATE TABLE otp_events (
+    id INTEGER PRIMARY KEY,
+    purpose TEXT NOT NULL,
+    target TEXT NOT NULL,
+    kind TEXT NOT NULL CHECK (kind IN ('SENT', 'WRONG')),
+    at INTEGER NOT NULL
+);
+CREATE INDEX otp_events_target ON otp_events(purpose, target, kind, at);
+)sql";
+
+constexpr std::array<const char*, 3> MIGRATIONS{MIGRATION_1, MIGRATION_2, MIGRATION_3};
 
 int CurrentVersion(Database& db) {
     Statement& version = db.Prepare("PRAGMA user_version");

@@ -1,6 +1,7 @@
 #include "server/http/HttpServer.h"
 
 #include "server/http/ApiRouter.h"
+#include "server/http/TlsServer.h"
 
 #include <httplib.h>
 #include <spdlog/spdlog.h>
@@ -28,19 +29,19 @@ const char* ErrorMessage(int status) {
 
 }  // namespace
 
-HttpServer::HttpServer(const std::string& certPath, const std::string& keyPath, int threads,
-                       int keepAliveSeconds, bool accessLog) {
-    auto ssl = std::make_unique<httplib::SSLServer>(certPath.c_str(), keyPath.c_str());
-    if (!ssl->is_valid()) {
+HttpServer::HttpServer(const std::string& certPath, const std::string& keyPath,
+                       const ConnectionLimits& limits, bool accessLog) {
+    server = std::make_unique<TlsServer>(
+        certPath, keyPath,
+        TlsServer::Limits{limits.threads, limits.handshakeSeconds, limits.readSeconds,
+                          limits.keepAliveSeconds, limits.maxConnections});
+    if (!server->is_valid()) {
         throw std::runtime_error("cannot load the certificate " + certPath + " or the key " +
                                  keyPath);
     }
-    server = std::move(ssl);
-    const auto poolSize = static_cast<std::size_t>(threads);
-    server->new_task_queue = [poolSize] { return new httplib::ThreadPool(poolSize); };
+    // Only what the Keep-Alive header tells the client: TlsServer closes idle connections.
     server->set_keep_alive_max_count(100000);
-    // An idle connection holds a worker, and holds up a shutdown, for this long.
-    server->set_keep_alive_timeout(keepAliveSeconds);
+    server->set_keep_alive_timeout(limits.keepAliveSeconds);
     server->set_payload_max_length(MAX_BODY);
     server->set_tcp_nodelay(true);
     server->set_error_handler([](const httplib::Request&, httplib::Response& response) {
@@ -71,8 +72,10 @@ bool HttpServer::MountContent(const std::string& dir) {
 }
 
 int HttpServer::Bind(const std::string& host, int port) {
-    if (port == 0) return server->bind_to_any_port(host);
-    return server->bind_to_port(host, port) ? port : -1;
+    const int bound =
+        port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
+    if (bound > 0) server->WidenBacklog();
+    return bound;
 }
 
 void HttpServer::Run() {
@@ -81,6 +84,7 @@ void HttpServer::Run() {
 
 void HttpServer::Stop() {
     server->stop();
+    server->Shutdown();
 }
 
 bool HttpServer::IsRunning() const {

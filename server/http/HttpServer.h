@@ -9,16 +9,26 @@ class Server;
 
 namespace KorvaneServer {
 
-// The HTTPS listener: TLS from a certificate and key file, one worker per open keep-alive
-// connection up to `threads`, a JSON envelope for every error status, and no exception text or
-// stack in any reply.
+class TlsServer;
+
+// The HTTPS listener: TLS from a certificate and key file, `threads` workers that only run once a
+// connection has bytes to read (see TlsServer), bodies up to MAX_BODY, a JSON envelope for every
+// error status, and no exception text or stack in any reply.
 class HttpServer {
 public:
     static constexpr std::size_t MAX_BODY = 256 * 1024;  ///< bytes
 
+    struct ConnectionLimits {
+        int threads = 64;
+        int keepAliveSeconds = 5;
+        int handshakeSeconds = 5;
+        int readSeconds = 5;
+        int maxConnections = 4096;
+    };
+
     /// Throws std::runtime_error when the certificate or key cannot be loaded.
-    HttpServer(const std::string& certPath, const std::string& keyPath, int threads,
-               int keepAliveSeconds, bool accessLog);
+    HttpServer(const std::string& certPath, const std::string& keyPath,
+               const ConnectionLimits& limits, bool accessLog);
     ~HttpServer();
 
     httplib::Server& Routes();
@@ -32,7 +42,7 @@ public:
     bool IsRunning() const;
 
 private:
-    std::unique_ptr<httplib::Server> server;
+    std::unique_ptr<TlsServer> server;
 };
 
 }  // namespace KorvaneServer

@@ -33,8 +33,10 @@ ApiReply MatchmakingService::Create(const ApiRequest& form, const Caller& caller
     Database& db = tx.Db();
     const Entry entry = EntryCatalog::Require(tx, bettingId);
     if (entry.vehicleType != vehicleType) return ApiReply::Fail("The entry amount does not match");
-    Statement& issued = db.Prepare("SELECT 1 FROM race_requests WHERE room_code = ?1");
-    issued.Bind(roomCode);
+    // Only the player the room code was issued to may advertise it.
+    Statement& issued =
+        db.Prepare("SELECT 1 FROM race_requests WHERE room_code = ?1 AND user_id = ?2");
+    issued.Bind(roomCode, caller.userId);
     if (!issued.Step()) return ApiReply::Fail("Unknown room code, please request the race again");
     issued.Reset();
     Statement& paired = db.Prepare(

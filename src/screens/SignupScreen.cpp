@@ -68,7 +68,9 @@ void SignupScreen::Disable() {
 
 std::optional<std::string> SignupScreen::FirstFailedCheck() const {
     if (!toggle || !toggle->isOn) return ACCEPT_TERMS;
-    if (TextOf(fullNameInputField).empty()) return ENTER_FULL_NAME;
+    // The server refuses a name of only spaces too.
+    if (TextOf(fullNameInputField).find_first_not_of(' ') == std::string::npos)
+        return ENTER_FULL_NAME;
     if (TextOf(playerNameInputField).empty()) return ENTER_PLAYER_NAME;
     if (TextOf(mobileNumberInputField).empty()) return ENTER_MOBILE_NUMBER;
     const std::string email = TextOf(emailAddressInputField);

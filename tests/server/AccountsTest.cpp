@@ -154,5 +154,43 @@ TEST_F(ServerAccounts, AFullNameIsLimitedInCharactersNotBytes) {
     EXPECT_EQ(Api().After("update_profile", key, {{"fullname", name + "a"}}).Status(), 0);
 }
 
+TEST_F(ServerAccounts, AFullNameHasNoControlOrInvisibleCharactersAndIsNotOnlySpaces) {
+    const std::string refused[] = {
+        std::string("As\0ha", 5),  // NUL
+        "As\tha",                  // C0 control
+        "As\x7Fha",                // DEL
+        "As\xC2\x85ha",            // C1 control U+0085
+        "As\xE2\x80\xAEha",        // right-to-left override U+202E
+        "As\xE2\x80\xAAha",        // left-to-right embedding U+202A
+        "As\xE2\x81\xA6ha",        // left-to-right isolate U+2066
+        "As\xE2\x81\xA9ha",        // pop directional isolate U+2069
+        "As\xE2\x80\x8Bha",        // zero-width space U+200B
+        "As\xEF\xBB\xBFha",        // zero-width no-break space U+FEFF
+        "   ",                     // only spaces
+        "\xC2\xA0 \xE3\x80\x80",   // only no-break and ideographic spaces
+    };
+    const std::string accepted[] = {"Asha Rao",
+                                    "\xE0\xA4\x95\xE0\xA4\xB5\xE0\xA5\x8D\xE2\x80\x8D"
+                                    "\xE0\xA4\xAF\xE0\xA4\xBE",
+                                    "O'Brien-Smith Jr."};
+    const ApiClient::Player player = NewPlayer();
+    for (const std::string& name : refused) {
+        const ApiClient::Reply signUp = Api().Before("signup", {{"fullname", name},
+                                                                {"player_name", "kavya"},
+                                                                {"email", "kavya@example.com"},
+                                                                {"phone", "9876543210"}});
+        EXPECT_EQ(signUp.Status(), 0) << name;
+        EXPECT_FALSE(signUp.Message().empty()) << name;
+        EXPECT_EQ(Api().After("update_profile", player.authKey, {{"fullname", name}}).Status(), 0)
+            << name;
+    }
+    EXPECT_EQ(QueryInt(DbPath(), "SELECT COUNT(*) FROM users WHERE phone = '9876543210'"), 0);
+    for (const std::string& name : accepted) {
+        EXPECT_EQ(Api().After("update_profile", player.authKey, {{"fullname", name}}).Status(), 1)
+            << name;
+        EXPECT_EQ(Api().After("get_profile", player.authKey).Data().value("fullname", ""), name);
+    }
+}
+
 }  // namespace
 }  // namespace KorvaneServer::Testing

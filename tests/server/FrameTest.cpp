@@ -73,6 +73,27 @@ TEST_F(ServerFrame, ABodyAboveTheLimitIsRefusedWithoutAStack) {
     EXPECT_EQ(result->get_header_value("EXCEPTION_WHAT"), "");
 }
 
+TEST_F(ServerFrame, FormBodiesUpTo256KBAndLogLinesUpTo16KBAreTaken) {
+    const ApiClient::Player player = NewPlayer();
+    struct Case {
+        std::size_t bytes;
+        int http;
+        int status;
+    };
+    const Case cases[] = {{8 * 1024, 200, 1},
+                          {16 * 1024, 200, 1},
+                          {16 * 1024 + 1, 200, 0},  // the log line limit, with a message
+                          {255 * 1024 - 200, 200, 0},
+                          {257 * 1024, 413, 0}};
+    for (const Case& c : cases) {
+        const ApiClient::Reply reply =
+            Api().After("add_log", player.authKey, {{"message", std::string(c.bytes, 'x')}});
+        EXPECT_EQ(reply.http, c.http) << c.bytes;
+        EXPECT_EQ(reply.Status(), c.status) << c.bytes << " " << reply.body.dump();
+    }
+    EXPECT_EQ(QueryInt(DbPath(), "SELECT COUNT(*) FROM client_logs"), 2);
+}
+
 TEST_F(ServerFrame, ConfigurationChecksTheInstallation) {
     const std::string appKey = "9D3A0F7B2E61C84A5F0B3D97E2C61";
     const std::string hashKey = "5A:3C:91:0E:7B:44:D2:18:6F:A0:C5:29:E3:B7:40:8D:11:F6:9C:2B";

@@ -63,9 +63,16 @@ TEST_F(ServerIntegration, WithoutDevTheDevelopmentEndpointsDoNotExist) {
     EXPECT_EQ(refused.Start(PROGRAM, Args(false)), -1);
     EXPECT_NE(refused.Output().find("applicationKey"), std::string::npos) << refused.Output();
 
+    const nlohmann::json secrets{{"applicationKey", "K"}, {"gatewaySecret", "S"}};
+    ServerProcess withoutHashKeys;
+    EXPECT_EQ(withoutHashKeys.Start(PROGRAM, Args(false, secrets)), -1);
+    EXPECT_NE(withoutHashKeys.Output().find("acceptedHashKeys"), std::string::npos)
+        << withoutHashKeys.Output();
+
+    nlohmann::json settings = secrets;
+    settings["acceptedHashKeys"] = {"AB:CD"};
     ServerProcess server;
-    const int port =
-        server.Start(PROGRAM, Args(false, {{"applicationKey", "K"}, {"gatewaySecret", "S"}}));
+    const int port = server.Start(PROGRAM, Args(false, settings));
     ASSERT_GT(port, 0) << server.Output();
     ApiClient api = Client(port);
     EXPECT_EQ(api.Get("/dev/outbox?to=9876543210").http, 404);

@@ -219,6 +219,21 @@ TEST_F(ServerRaces, EntryListCountsWaitingPlayersAndRunningRaces) {
     EXPECT_EQ(Api().After("get_match_making_records", b.authKey).Status(), 0);
 }
 
+TEST_F(ServerRaces, OnlyThePlayerGivenARoomCodeMayAdvertiseIt) {
+    const std::string room = RequestRoom(a);
+    const ApiClient::Form record{{"room_code", room},
+                                 {"betting_amount_id", "2"},
+                                 {"mode", "TargetSet"},
+                                 {"track", "Snow"},
+                                 {"vehicle_type", "Car"}};
+    const ApiClient::Reply stolen = Api().After("create_match_making_record", b.authKey, record);
+    EXPECT_EQ(stolen.Status(), 0);
+    EXPECT_FALSE(stolen.Message().empty());
+    EXPECT_EQ(Api().After("get_match_making_records", a.authKey).Status(), 0);
+    ASSERT_EQ(Api().After("create_match_making_record", a.authKey, record).Status(), 1);
+    EXPECT_EQ(Api().After("get_match_making_records", b.authKey).Data().size(), 1u);
+}
+
 TEST_F(ServerRaces, PrivateRoomCodesStandForTheirRoom) {
     const ApiClient::Reply created = Api().After("create_private_room", a.authKey,
                                                  {{"room_code", "room-of-a"},

@@ -1,5 +1,7 @@
 list(APPEND KORVANE_SERVER_TEST_SOURCES
+    AccountsAbuseTest.cpp
     AccountsTest.cpp
+    ConnectionsTest.cpp
     ContentTest.cpp
     DatabaseTest.cpp
     FrameTest.cpp

@@ -54,6 +54,7 @@ TEST_F(SignupScreenTest, TheFirstFailingCheckShowsItsMessageAndNothingIsSent) {
          SignupScreen::ACCEPT_TERMS},
         {"terms off", {.terms = false}, SignupScreen::ACCEPT_TERMS},
         {"no full name", {.fullName = "", .playerName = ""}, SignupScreen::ENTER_FULL_NAME},
+        {"a full name of spaces", {.fullName = "   "}, SignupScreen::ENTER_FULL_NAME},
         {"no player name", {.playerName = "", .mobile = ""}, SignupScreen::ENTER_PLAYER_NAME},
         {"no mobile number", {.mobile = "", .email = ""}, SignupScreen::ENTER_MOBILE_NUMBER},
         {"no e-mail", {.email = ""}, SignupScreen::ENTER_EMAIL},
