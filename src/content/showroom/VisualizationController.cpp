@@ -35,10 +35,10 @@ VisualizerData* VisualizationController::Selected() const {
 
 void VisualizationController::AddVisulizer(platform::GameObject* object) {
     if (!object) return;
-    const bool known =
-        std::find(visualObjects.begin(), visualObjects.end(), object) != visualObjects.end();
-    if (known ||
-        std::find(vehiclesName.begin(), vehiclesName.end(), object->name) != vehiclesName.end()) {
+    // Handed in again, an entry stays: destroying it would leave its data dangling.
+    if (std::find(visualObjects.begin(), visualObjects.end(), object) != visualObjects.end())
+        return;
+    if (std::find(vehiclesName.begin(), vehiclesName.end(), object->name) != vehiclesName.end()) {
         platform::GameObject::Destroy(object);
         return;
     }

@@ -30,8 +30,8 @@ public:
     platform::Vector2 touchDown;
     platform::Vector2 touchUp;
 
-    /// Takes a loaded showroom vehicle as the next entry, hidden under this object; one
-    /// already added, or named like one added before, is destroyed instead.
+    /// Takes a loaded showroom vehicle as the next entry, hidden under this object; one named
+    /// like one added before is destroyed instead, one already added stays as it is.
     void AddVisulizer(platform::GameObject* visulizerObject);
     /// Destroys the added vehicles; the built-in entries remain.
     void DeleteVisulizer();
