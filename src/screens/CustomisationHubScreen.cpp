@@ -2,8 +2,8 @@
 
 #include "platform/engine/Log.h"
 #include "screens/common/AccountPopupSupport.h"
-#include "screens/common/AccountVerification.h"
 #include "screens/common/ScreenNavigation.h"
+#include "ui/CanvasUtility.h"
 
 namespace Korvane::UI {
 
@@ -41,7 +41,8 @@ void CustomisationHubScreen::OnGarageButton() {
 }
 
 void CustomisationHubScreen::OnLeaderboardButton() {
-    OpenListedPopup(this, popupViews, UISystem::PopupName::LeaderboardPopup);
+    // From the hub's own list: a scene without the popup logs it and keeps the hub shown.
+    UISystem::CanvasUtility::ShowPopups(this, popupViews, UISystem::PopupName::LeaderboardPopup);
 }
 
 void CustomisationHubScreen::OnCreateRaceButton() {

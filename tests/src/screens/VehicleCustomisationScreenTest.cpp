@@ -245,3 +245,86 @@ TEST_F(GarageTest, TheShowroomsEdgeCases) {
 
 }  // namespace
 }  // namespace Korvane::UI::Tests
+
+namespace Korvane::UI::Tests {
+namespace {
+
+using CustomisationHubTest = StartScreensTest;
+
+// The car hub's buttons and the garage's continue: where each lands and the visit it reports.
+// The bike hub shares the code and reports its profile visit as well.
+TEST_F(CustomisationHubTest, EachButtonLandsOnItsScreenOrKeepsTheOneShown) {
+    struct Case {
+        const char* button;
+        const char* shown;  ///< the screen object shown after
+        const char* visit;  ///< the last visit reported; empty: none
+    };
+    const Case cases[] = {
+        {"CarCustomisationScreen/Content/Back", "Home", "HomeScreen<VehicleCustomisationScreen"},
+        {"CarCustomisationScreen/Content/Lobby", "Home", "HomeScreen<VehicleCustomisationScreen"},
+        {"CarCustomisationScreen/Content/Profile", "Profile", ""},
+        {"CarCustomisationScreen/Content/Garage", "VehicleCustomisationScreen", ""},
+        {"CarCustomisationScreen/Content/Leaderboard", "CarCustomisationScreen", ""},
+        {"CarCustomisationScreen/Content/CreateRace", "CarCustomisationScreen", ""},
+        {"CarCustomisationScreen/Content/RaceNow", "CarCustomisationScreen", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        library.Clear();
+        LoadScene(R"({"name": "Services", "components": [{"type": "AnalyticsTracker"}]},
+            {"name": "ViewController", "components": [{"type": "ViewController",
+            "initScreen": "CarCustomisationScreen",
+            "screens": ["CarCustomisationScreen", "Home", "Profile", "VehicleCustomisationScreen"],
+            "screenNames": ["CarCustomisationScreen", "HomeScreen", "ProfileScreen",
+                            "VehicleCustomisationScreen"],
+            "popups": ["InformationPopup"], "popupNames": ["InformationPopup"]}]},
+            {"prefab": "ui/CarCustomisationScreen.json"},
+            {"prefab": "ui/VehicleCustomisationScreen.json"},
+            {"prefab": "ui/InformationPopup.json"},)" +
+                  StandInScreen("Home") + "," + StandInScreen("Profile"));
+        const size_t visitsBefore = Visits().size();
+        const auto clicked = driver.Click(c.button);
+        ASSERT_TRUE(clicked) << clicked.Error();
+        sim.Step(2);
+        EXPECT_TRUE(driver.IsShown(c.shown)) << driver.DescribeShown();
+        if (*c.visit) {
+            EXPECT_EQ(Visits().back(), c.visit);
+        } else {
+            EXPECT_EQ(Visits().size(), visitsBefore);
+        }
+        if (std::string_view(c.button).ends_with("RaceNow")) {
+            EXPECT_TRUE(logs->Contains("RaceNow"));
+        }
+        sim.engine().scenes.LoadScene("Empty");
+        sim.Step(2);
+    }
+}
+
+TEST_F(CustomisationHubTest, ContinueInTheGarageKeepsItShownWhileTheVehicleModeScreenIsMissing) {
+    LoadScene(R"({"name": "Services", "components": [{"type": "AnalyticsTracker"}]},
+            {"name": "ViewController", "components": [{"type": "ViewController",
+        "initScreen": "VehicleCustomisationScreen", "screens": ["VehicleCustomisationScreen"],
+        "screenNames": ["VehicleCustomisationScreen"],
+        "popups": ["InformationPopup"], "popupNames": ["InformationPopup"]}]},
+        {"prefab": "ui/VehicleCustomisationScreen.json"}, {"prefab": "ui/InformationPopup.json"})");
+    ASSERT_TRUE(driver.Click("VehicleCustomisationScreen/Content/Continue"));
+    sim.Step(2);
+    EXPECT_TRUE(driver.IsShown("VehicleCustomisationScreen"));
+    // With the screen in the scene the change is made and reported.
+    library.Clear();
+    LoadScene(R"({"name": "Services", "components": [{"type": "AnalyticsTracker"}]},
+            {"name": "ViewController", "components": [{"type": "ViewController",
+        "initScreen": "VehicleCustomisationScreen",
+        "screens": ["VehicleCustomisationScreen", "VehicleMode"],
+        "screenNames": ["VehicleCustomisationScreen", "VehicalModeScreen"],
+        "popups": ["InformationPopup"], "popupNames": ["InformationPopup"]}]},
+        {"prefab": "ui/VehicleCustomisationScreen.json"}, {"prefab": "ui/InformationPopup.json"},)" +
+              StandInScreen("VehicleMode"));
+    ASSERT_TRUE(driver.Click("VehicleCustomisationScreen/Content/Continue"));
+    sim.Step(2);
+    EXPECT_TRUE(driver.IsShown("VehicleMode"));
+    EXPECT_EQ(Visits().back(), "VehicalModeScreen<VehicleCustomisationScreen");
+}
+
+}  // namespace
+}  // namespace Korvane::UI::Tests
