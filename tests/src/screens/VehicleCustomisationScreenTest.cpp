@@ -1,11 +1,13 @@
 #include "screens/VehicleCustomisationScreen.h"
 
 #include "content/showroom/CarVisualizer.h"
+#include "content/showroom/VehicleColor.h"
 #include "content/showroom/VehicleCustomizer.h"
 #include "content/showroom/VisualizationController.h"
 #include "content/showroom/VisualizerData.h"
 #include "core/GameEnums.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/src/screens/StartScreensFixture.h"
 
@@ -227,6 +229,27 @@ TEST_F(GarageTest, TheShowroomsEdgeCases) {
              EXPECT_EQ(this->Garage().Showroom(), &this->Row(1));
              EXPECT_FALSE(this->Row(0).gameObject().activeSelf());
              EXPECT_TRUE(this->Vehicle("Bikes/Ninja")->activeSelf());
+         }},
+        {"a race vehicle wears the saved colour of the chosen model on its own paint",
+         [this] {
+             platform::SettingsStore::Current().SetString("Ducati", "#00FF00FF");
+             GameEnums::vehicleType = VehicleType::Bike;
+             GameEnums::bikeType = BikeType::Ducati;
+             auto* vehicle = platform::GameObject::Create("RaceBike");
+             auto* body = vehicle->AddComponent<platform::MeshRenderer>();
+             body->materialName = "Materials/PaintDucati";
+             auto* paint = vehicle->AddComponent<VehicleColor>();
+             paint->bodyRenderer = body;
+             paint->SetVehicleColor();
+             EXPECT_EQ(paint->SelectedColor.g, 1);
+             EXPECT_EQ(paint->SelectedColor.r, 0);
+             EXPECT_EQ(body->material()->color.r, 0);
+             EXPECT_EQ(this->Paint("Ducati").r, 1);  // the showroom's paint stays
+             EXPECT_FALSE(paint->IsMine());
+             GameEnums::vehicleType = VehicleType::Car;
+             GameEnums::carType = CarType::Coupe;  // nothing saved: white
+             paint->SetVehicleColor();
+             EXPECT_EQ(body->material()->color.r, 1);
          }},
         {"a palette index beyond the colours paints nothing",
          [this] {
