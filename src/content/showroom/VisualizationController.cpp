@@ -67,12 +67,16 @@ void VisualizationController::ChangeSelectedVisulizer(int id) {
         shown->visualizer->OnEndVisualize();
     const int count = static_cast<int>(visualizerDatas.size());
     selectedID = id < 0 ? count - 1 : id >= count ? 0 : id;
-    if (GameEnums::vehicleType == VehicleType::Bike)
+    VisualizerData* shown = Selected();
+    // A row knows its class by its vehicles: the bike row paged in car mode (the garage's
+    // class switch) must not write a bike's index into the car choice.
+    const VehicleType kind =
+        shown && shown->customizer ? shown->customizer->vehicleType : GameEnums::vehicleType;
+    if (kind == VehicleType::Bike)
         GameEnums::bikeType = static_cast<BikeType>(selectedID);
     else
         GameEnums::carType = static_cast<CarType>(selectedID);
     platform::Log::Info("SELECTED ID: {0}", selectedID);
-    VisualizerData* shown = Selected();
     if (!shown) return;
     if (shown->visualizer) shown->visualizer->OnStartVisualize();
     if (shown->customizer) shown->customizer->LoadColor();

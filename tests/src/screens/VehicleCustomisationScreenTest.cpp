@@ -220,6 +220,9 @@ TEST_F(GarageTest, TheShowroomsEdgeCases) {
          [this] {
              this->Tap("VehicleType");
              EXPECT_EQ(this->Garage().Showroom(), &this->Row(1));
+             this->Tap("Next");  // the bike row in car mode keeps the car choice
+             EXPECT_EQ(GameEnums::bikeType, BikeType::Offroad);
+             EXPECT_EQ(GameEnums::carType, CarType::Sedan);
              GameEnums::vehicleType = VehicleType::Bike;
              this->Controller().ChangeScreen(ScreenName::HomeScreen);
              this->sim.Step();
@@ -228,7 +231,7 @@ TEST_F(GarageTest, TheShowroomsEdgeCases) {
              this->OpenGarage();
              EXPECT_EQ(this->Garage().Showroom(), &this->Row(1));
              EXPECT_FALSE(this->Row(0).gameObject().activeSelf());
-             EXPECT_TRUE(this->Vehicle("Bikes/Ninja")->activeSelf());
+             EXPECT_TRUE(this->Vehicle("Bikes/Offroad")->activeSelf());  // its choice again
          }},
         {"a race vehicle wears the saved colour of the chosen model on its own paint",
          [this] {
