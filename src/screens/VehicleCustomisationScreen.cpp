@@ -70,10 +70,9 @@ void VehicleCustomisationScreen::ShowShowroom(size_t index) {
     seletedId = static_cast<int>(index);
     VisualizationController* row = Showroom();
     if (!row) return;
-    const bool wasShown = row->gameObject().activeSelf();
     row->gameObject().SetActive(true);
-    // The row's own start selects entry 0; a row shown again shows its choice again.
-    if (wasShown || row->IsActiveAndEnabled()) row->ChangeSelectedVisulizer(row->selectedID);
+    // A row shown again shows its choice again (its own start selects entry 0 the first time).
+    row->ChangeSelectedVisulizer(row->selectedID);
 }
 
 void VehicleCustomisationScreen::ShowHeader() {
