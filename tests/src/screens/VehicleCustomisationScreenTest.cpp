@@ -277,8 +277,8 @@ namespace {
 
 using CustomisationHubTest = StartScreensTest;
 
-// The car hub's buttons and the garage's continue: where each lands and the visit it reports.
-// The bike hub shares the code and reports its profile visit as well.
+// The hubs' buttons: where each lands and the visit it reports. The bike hub, which has no
+// screen name of its own, answers here to the car hub's.
 TEST_F(CustomisationHubTest, EachButtonLandsOnItsScreenOrKeepsTheOneShown) {
     struct Case {
         const char* button;
@@ -293,26 +293,36 @@ TEST_F(CustomisationHubTest, EachButtonLandsOnItsScreenOrKeepsTheOneShown) {
         {"CarCustomisationScreen/Content/Leaderboard", "CarCustomisationScreen", ""},
         {"CarCustomisationScreen/Content/CreateRace", "CarCustomisationScreen", ""},
         {"CarCustomisationScreen/Content/RaceNow", "CarCustomisationScreen", ""},
+        {"BikeCustmisationScreen/Content/Profile", "Profile",
+         "ProfileScreen<VehicleCustomisationScreen"},
+        {"BikeCustmisationScreen/Content/Back", "Home", "HomeScreen<VehicleCustomisationScreen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
+        const std::string_view button = c.button;
+        const std::string hub(button.substr(0, button.find('/')));
         library.Clear();
-        LoadScene(R"({"name": "Services", "components": [{"type": "AnalyticsTracker"}]},
-            {"name": "ViewController", "components": [{"type": "ViewController",
+        LoadScene(
+            fmt::format(R"({{"name": "Services", "components": [{{"type": "AnalyticsTracker"}}]}},
+            {{"name": "ViewController", "components": [{{"type": "ViewController",
             "initScreen": "CarCustomisationScreen",
-            "screens": ["CarCustomisationScreen", "Home", "Profile", "VehicleCustomisationScreen"],
+            "screens": ["{0}", "Home", "Profile", "VehicleCustomisationScreen"],
             "screenNames": ["CarCustomisationScreen", "HomeScreen", "ProfileScreen",
                             "VehicleCustomisationScreen"],
-            "popups": ["InformationPopup"], "popupNames": ["InformationPopup"]}]},
-            {"prefab": "ui/CarCustomisationScreen.json"},
-            {"prefab": "ui/VehicleCustomisationScreen.json"},
-            {"prefab": "ui/InformationPopup.json"},)" +
-                  StandInScreen("Home") + "," + StandInScreen("Profile"));
+            "popups": ["InformationPopup"], "popupNames": ["InformationPopup"]}}]}},
+            {{"prefab": "ui/{0}.json"}},
+            {{"prefab": "ui/VehicleCustomisationScreen.json"}},
+            {{"prefab": "ui/InformationPopup.json"}},)",
+                        hub) +
+            StandInScreen("Home") + "," + StandInScreen("Profile"));
         const size_t visitsBefore = Visits().size();
         const auto clicked = driver.Click(c.button);
         ASSERT_TRUE(clicked) << clicked.Error();
         sim.Step(2);
         EXPECT_TRUE(driver.IsShown(c.shown)) << driver.DescribeShown();
+        if (std::string_view(c.shown) != hub) {
+            EXPECT_FALSE(driver.IsShown(hub));
+        }
         if (*c.visit) {
             EXPECT_EQ(Visits().back(), c.visit);
         } else {
@@ -321,6 +331,33 @@ TEST_F(CustomisationHubTest, EachButtonLandsOnItsScreenOrKeepsTheOneShown) {
         if (std::string_view(c.button).ends_with("RaceNow")) {
             EXPECT_TRUE(logs->Contains("RaceNow"));
         }
+        sim.engine().scenes.LoadScene("Empty");
+        sim.Step(2);
+    }
+}
+
+TEST_F(CustomisationHubTest, TheClassPopupsContinueToTheVehicleClassChoice) {
+    for (const char* popup : {"CarPopup", "BikePopup"}) {
+        SCOPED_TRACE(popup);
+        library.Clear();
+        LoadScene(
+            fmt::format(R"({{"name": "ViewController", "components": [{{"type": "ViewController",
+            "initScreen": "CarCustomisationScreen", "screens": ["CarCustomisationScreen", "Home"],
+            "screenNames": ["CarCustomisationScreen", "HomeScreen"],
+            "popups": ["InformationPopup", "{0}"], "popupNames": ["InformationPopup", "{0}"]}}]}},
+            {{"prefab": "ui/CarCustomisationScreen.json"}}, {{"prefab": "ui/InformationPopup.json"}},
+            {{"prefab": "ui/{0}.json"}},)",
+                        popup) +
+            StandInScreen("Home"));
+        ASSERT_TRUE(Controller().ShowPopup(
+            std::string_view(popup) == "CarPopup" ? PopupName::CarPopup : PopupName::BikePopup));
+        sim.Step(30);  // the popup scales and fades in
+        ASSERT_TRUE(driver.IsShown(popup));
+        ASSERT_TRUE(driver.Click(fmt::format("{}/Content/Continue", popup)));
+        sim.Step(2);
+        EXPECT_FALSE(driver.IsShown(popup));
+        EXPECT_TRUE(driver.IsShown("Home"));
+        EXPECT_FALSE(driver.IsShown("CarCustomisationScreen"));
         sim.engine().scenes.LoadScene("Empty");
         sim.Step(2);
     }
