@@ -46,6 +46,8 @@ public:
     void Scroll(Vector2 delta) { Scroll(delta, lastPosition); }
     void Scroll(Vector2 delta, Vector2 screenPoint);
     bool IsPointerDown() const { return down; }
+    /// Where the pointer was last reported (pressed, moved or released).
+    Vector2 pointerPosition() const { return lastPosition; }
     /// The press has turned into a drag.
     bool IsDragging() const { return down && dragging; }
     /// The object that got the pointer down (its handlers get up and drag), or null.

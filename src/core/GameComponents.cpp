@@ -88,6 +88,24 @@ KV_LINK_COMPONENT(AssetBundlePreLoader);
 KV_LINK_COMPONENT(AssetBundleGhostDownloader);
 KV_LINK_COMPONENT(AssetBundleDownloadScreen);
 
+// showroom and garage
+KV_LINK_COMPONENT(VisualizationController);
+KV_LINK_COMPONENT(VisualizerData);
+KV_LINK_COMPONENT(CarVisualizer);
+KV_LINK_COMPONENT(BikeVisualizer);
+KV_LINK_COMPONENT(CharacterVisualizer);
+KV_LINK_COMPONENT(VehicleCustomizer);
+KV_LINK_COMPONENT(VehicleColor);
+KV_LINK_COMPONENT(VehicleVisulizerLoader);
+KV_LINK_COMPONENT(Car);
+KV_LINK_COMPONENT(Bike);
+KV_LINK_COMPONENT(CarSelectedID);
+KV_LINK_COMPONENT(VehicleCustomisationScreen);
+KV_LINK_COMPONENT(CarCustomisationScreen);
+KV_LINK_COMPONENT(BikeCustmisationScreen);
+KV_LINK_COMPONENT(CarPopup);
+KV_LINK_COMPONENT(BikePopup);
+
 // profile, settings and information popups
 KV_LINK_COMPONENT(ProfileScreen);
 KV_LINK_COMPONENT(EmailOtpPopup);

@@ -233,6 +233,8 @@ public:
     static platform::Color WithAlpha(platform::Color color, float alpha);
     /// "RRGGBB" (alpha left out), with a leading "#" when `includeHash`.
     static std::string HexFromColor(platform::Color color, bool includeHash);
+    /// "RRGGBBAA", with a leading "#" when `includeHash`.
+    static std::string HexRgbaFromColor(platform::Color color, bool includeHash);
     /// "RRGGBB" (opaque) or "RRGGBBAA", "#" optional, either case; nothing for other texts.
     static std::optional<platform::Color> ColorFromHex(std::string_view text);
     static platform::Color ColorFromInt(int r, int g, int b, int a = 255);

@@ -37,6 +37,10 @@ std::string Helper::HexFromColor(Color color, bool includeHash) {
                        ToByte(color.g), ToByte(color.b));
 }
 
+std::string Helper::HexRgbaFromColor(Color color, bool includeHash) {
+    return fmt::format("{}{:02X}", HexFromColor(color, includeHash), ToByte(color.a));
+}
+
 std::optional<Color> Helper::ColorFromHex(std::string_view text) {
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);
     if (text.size() != 6 && text.size() != 8) return std::nullopt;

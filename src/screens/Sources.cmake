@@ -27,4 +27,10 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/SignupOtpPopup.cpp
     screens/SignupScreen.cpp
     screens/TandCPopup.cpp
+    screens/CustomisationHubScreen.cpp
+    screens/CarCustomisationScreen.cpp
+    screens/BikeCustmisationScreen.cpp
+    screens/CarPopup.cpp
+    screens/BikePopup.cpp
+    screens/VehicleCustomisationScreen.cpp
 )

@@ -10,4 +10,5 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     screens/VideoPlayerManagerTest.cpp
     screens/SignupScreenTest.cpp
     screens/LoginScreenTest.cpp
+    screens/VehicleCustomisationScreenTest.cpp
 )

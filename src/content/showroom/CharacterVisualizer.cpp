@@ -1,0 +1,18 @@
+#include "content/showroom/CharacterVisualizer.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/prefabs/ComponentRegistry.h"
+
+namespace Korvane {
+
+void CharacterVisualizer::OnStartVisualize() {
+    gameObject().SetActive(true);
+}
+
+void CharacterVisualizer::OnEndVisualize() {
+    gameObject().SetActive(false);
+}
+
+}  // namespace Korvane
+
+KV_REGISTER_COMPONENT_AS(Korvane::CharacterVisualizer, CharacterVisualizer);
