@@ -363,16 +363,21 @@ TEST_F(CustomisationHubTest, TheClassPopupsContinueToTheVehicleClassChoice) {
     }
 }
 
-TEST_F(CustomisationHubTest, ContinueInTheGarageKeepsItShownWhileTheVehicleModeScreenIsMissing) {
+TEST_F(CustomisationHubTest,
+       ContinueInTheGarageGoesBackToTheHubWhileTheVehicleModeScreenIsMissing) {
     LoadScene(R"({"name": "Services", "components": [{"type": "AnalyticsTracker"}]},
             {"name": "ViewController", "components": [{"type": "ViewController",
-        "initScreen": "VehicleCustomisationScreen", "screens": ["VehicleCustomisationScreen"],
-        "screenNames": ["VehicleCustomisationScreen"],
+        "initScreen": "VehicleCustomisationScreen",
+        "screens": ["VehicleCustomisationScreen", "Hub"],
+        "screenNames": ["VehicleCustomisationScreen", "CarCustomisationScreen"],
         "popups": ["InformationPopup"], "popupNames": ["InformationPopup"]}]},
-        {"prefab": "ui/VehicleCustomisationScreen.json"}, {"prefab": "ui/InformationPopup.json"})");
+        {"prefab": "ui/VehicleCustomisationScreen.json"}, {"prefab": "ui/InformationPopup.json"},)" +
+              StandInScreen("Hub"));
     ASSERT_TRUE(driver.Click("VehicleCustomisationScreen/Content/Continue"));
     sim.Step(2);
-    EXPECT_TRUE(driver.IsShown("VehicleCustomisationScreen"));
+    EXPECT_TRUE(driver.IsShown("Hub")) << driver.DescribeShown();
+    EXPECT_FALSE(driver.IsShown("VehicleCustomisationScreen"));
+    EXPECT_EQ(Visits().back(), "CarCustomisationScreen<VehicleCustomisationScreen");
     // With the screen in the scene the change is made and reported.
     library.Clear();
     LoadScene(R"({"name": "Services", "components": [{"type": "AnalyticsTracker"}]},
