@@ -3,4 +3,5 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     content/AssetBundleDownloadIntegration.cpp
     content/AssetBundleDownloadScreenTest.cpp
     content/ContentLoaderTest.cpp
+    content/VehicleColorRoomTest.cpp
 )
