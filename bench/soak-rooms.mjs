@@ -4,16 +4,27 @@
 // attackers from other loopback addresses run: clients that stop reading while a room streams to
 // them, huge matchmaking bodies, message floods, and a flood of room creations (with the longest
 // empty-room time-to-live). Stops by itself; prints the players' round trips, their failures,
-// what happened to each attack, and the service's memory. Exit status 1 when a player failed.
-// With --korvane-server PROGRAM, players also sign up and sign in on the game server meanwhile.
+// what happened to each attack, and the service's memory.
+// With --korvane-server PROGRAM, the game server runs too (limits of bench/soak-korvane.json):
+// players on 127.0.0.1 sign up and sign in meanwhile, and the attacks of
+// bench/soak-server-attacks.mjs hit it from 127.0.0.4 to 127.0.0.7 (idle and half-open
+// connections, oversize bodies, a before-login flood, code guessing, keys in the query string).
+// Exit status 1 when a player failed or an attack got through.
 //   node bench/soak-rooms.mjs [--seconds 30] [--pairs 8] [--korvane-server build/korvane-server]
 //                             [-- room service options, e.g. --message-rate 200]
+// Measured (15 cores, `node bench/soak-rooms.mjs --seconds 60 --korvane-server build/korvane-server`):
+//   room round trips p50 2.44 ms, p99 9.74 ms, 0 lost of 9086; 8498 sign-ins p50 2.01 ms,
+//   p99 9.51 ms; 24 sign-ups p99 118 ms; 0 failed. Game server: 400 idle and half-open connections
+//   kept open, each dropped after 5.1 s (median); 965 of 965 oversize bodies answered 413; the flood
+//   had 120 of 291830 calls admitted; the guesser met the hourly cap at its sixth send and the
+//   lock-out at its tenth wrong code (0 accepted); 1125 of 1125 keys in the query refused.
 import { parseArgs } from "node:util";
 import http from "node:http";
 import { performance } from "node:perf_hooks";
 import { startService, Peer, raceOptions, sleep, Msg } from "../rooms/test/helpers.mjs";
 import { matchmake, rawSeat, residentBytes } from "../rooms/test/rawSocket.mjs";
 import { signIns, startKorvaneServer } from "./soak-signins.mjs";
+import { attackReport, newAttackStats, serverAttacks } from "./soak-server-attacks.mjs";
 
 const { values, positionals: SERVICE_ARGS } = parseArgs({
   options: {
@@ -35,7 +46,7 @@ const stats = {
   roundTrips: [], lost: 0, joinFailures: [], stateSent: 0, stateReceived: 0, sessions: 0,
   slowReaders: 0, bodies: 0, bodies413: 0, bodyBytes: 0, floods: 0, floodsCut: 0,
   creates: 0, createsRefused: 0, createsOther: 0, rss: [], roomsSeen: 0,
-  signUps: [], signIns: [], signInFailures: [],
+  signUps: [], signIns: [], signInFailures: [], server: newAttackStats(),
 };
 let running = true;
 const deadline = () => running;
@@ -220,7 +231,7 @@ setTimeout(() => { running = false; }, SECONDS * 1000);
 await Promise.all([
   ...Array.from({ length: PAIRS }, () => players(service)),
   slowReaders(service), hugeBodies(service), floods(service), creations(service), sampleMemory(service),
-  ...(gameServer ? [signIns(gameServer, deadline, stats)] : []),
+  ...(gameServer ? [signIns(gameServer, deadline, stats), serverAttacks(gameServer, deadline, stats.server)] : []),
 ]);
 const seconds = (performance.now() - t0) / 1000;
 const online = await (await fetch(`http://127.0.0.1:${service.port}/online`)).json();
@@ -246,5 +257,9 @@ if (gameServer) {
   console.log(`  game server: ${up.length} sign-ups p50 ${f(percentile(up, 0.5))} ms, p99 ${f(percentile(up, 0.99))} ms; `
     + `${inn.length} sign-ins p50 ${f(percentile(inn, 0.5))} ms, p99 ${f(percentile(inn, 0.99))} ms; ${stats.signInFailures.length} failed`);
 }
+const { lines, breaches } = gameServer ? attackReport(stats.server, seconds) : { lines: [], breaches: [] };
+for (const line of lines) console.log(line);
 for (const e of [...stats.joinFailures, ...stats.signInFailures].slice(0, 5)) console.log(`  failure: ${e}`);
-process.exit(stats.lost > 0 || stats.joinFailures.length > 0 || stats.signInFailures.length > 0 ? 1 : 0);
+for (const e of breaches) console.log(`  attack got through: ${e}`);
+const playerFailed = stats.lost > 0 || stats.joinFailures.length > 0 || stats.signInFailures.length > 0;
+process.exit(playerFailed || breaches.length > 0 ? 1 : 0);
