@@ -1,5 +1,6 @@
 // korvane-server: the reference game server the client runs against on one machine.
 #include "server/Server.h"
+#include "server/admin/AdminCommand.h"
 
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
@@ -7,6 +8,7 @@
 #include <pthread.h>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 
 namespace {
 
@@ -26,7 +28,12 @@ bool ParseListen(const std::string& text, std::string& host, int& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"korvane-server: the reference game server"};
+    if (argc > 1 && std::string(argv[1]) == "admin") {
+        return KorvaneServer::AdminCommand::Run({argv + 2, argv + argc}, std::cout, std::cerr);
+    }
+    CLI::App app{
+        "korvane-server: the reference game server (korvane-server admin --help: the "
+        "operator's withdrawal decisions)"};
     KorvaneServer::ServerOptions options;
     std::string listen = "127.0.0.1:8443";
     app.add_flag("--dev", options.dev,

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace KorvaneServer {
 
@@ -14,6 +15,8 @@ public:
     /// Moves the clock forward; negative values are ignored.
     void Advance(std::int64_t seconds);
     std::int64_t Offset() const { return offset.load(); }
+    /// "YYYY-MM-DD HH:MM:SS" in UTC.
+    static std::string UtcText(std::int64_t unixSeconds);
 
 private:
     std::atomic<std::int64_t> offset{0};  ///< seconds added to the wall clock

@@ -209,7 +209,13 @@ CREATE TABLE otp_events (
 CREATE INDEX otp_events_target ON otp_events(purpose, target, kind, at);
 )sql";
 
-constexpr std::array<const char*, 3> MIGRATIONS{MIGRATION_1, MIGRATION_2, MIGRATION_3};
+// An operator's rejection keeps its reason; pending withdrawals are listed by state.
+constexpr const char* MIGRATION_4 = R"sql(
+ALTER TABLE withdrawals ADD COLUMN reason TEXT NOT NULL DEFAULT '';
+CREATE INDEX withdrawals_state ON withdrawals(state, id);
+)sql";
+
+constexpr std::array<const char*, 4> MIGRATIONS{MIGRATION_1, MIGRATION_2, MIGRATION_3, MIGRATION_4};
 
 int CurrentVersion(Database& db) {
     Statement& version = db.Prepare("PRAGMA user_version");

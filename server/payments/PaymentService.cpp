@@ -11,19 +11,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include <ctime>
-
 namespace KorvaneServer {
 namespace {
-
-std::string FormatTime(std::int64_t unixSeconds) {
-    const std::time_t time = static_cast<std::time_t>(unixSeconds);
-    std::tm parts{};
-    gmtime_r(&time, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &parts);
-    return buffer;
-}
 
 ApiReply Verdict(const std::string& state, nlohmann::json data) {
     if (state == "SUCCESS")
@@ -189,7 +178,7 @@ ApiReply PaymentService::Checkout(const ApiRequest& form) {
     report.txMsg = outcome == "SUCCESS"  ? "Transaction successful"
                    : outcome == "FAILED" ? "Transaction failed"
                                          : "Transaction cancelled by user";
-    report.txTime = FormatTime(ctx.clock.Now());
+    report.txTime = Clock::UtcText(ctx.clock.Now());
     const std::string signature = GatewaySignature::Sign(ctx.config.gatewaySecret, report);
     // The gateway tells the server first, as the real one does through the webhook.
     if (notify) Settle(report, signature, std::nullopt);

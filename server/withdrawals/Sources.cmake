@@ -1,4 +1,5 @@
 # Withdrawals.
 list(APPEND KORVANE_SERVER_SOURCES
+    withdrawals/WithdrawalDecision.cpp
     withdrawals/WithdrawalService.cpp
 )

@@ -9,6 +9,7 @@
 #include "server/http/InputError.h"
 #include "server/wallet/Ledger.h"
 #include "server/wallet/WalletService.h"
+#include "server/withdrawals/WithdrawalDecision.h"
 
 #include <httplib.h>
 #include <spdlog/spdlog.h>
@@ -49,8 +50,9 @@ void WithdrawalService::Register(ApiRouter& router) {
                      [this](const ApiRequest& f, const Caller& c) { return History(f, c); });
     if (!ctx.dev) return;
     router.Post(R"(/dev/withdrawals/(\d{1,15})/(approve|reject))",
-                [this](const ApiRequest&, const httplib::Request& request) {
-                    return Decide(std::stoll(request.matches[1]), request.matches[2] == "approve");
+                [this](const ApiRequest& form, const httplib::Request& request) {
+                    return Decide(std::stoll(request.matches[1]), request.matches[2] == "approve",
+                                  form.OptionalText("reason", 200));
                 });
 }
 
@@ -142,30 +144,17 @@ ApiReply WithdrawalService::History(const ApiRequest& form, const Caller& caller
     return ApiReply::Ok("Withdrawal history", data);
 }
 
-ApiReply WithdrawalService::Decide(std::int64_t withdrawalId, bool approve) {
-    Transaction tx(ctx.db);
-    Database& db = tx.Db();
-    Statement& find =
-        db.Prepare("SELECT user_id, amount_paise, state FROM withdrawals WHERE id = ?1");
-    find.Bind(withdrawalId);
-    if (!find.Step()) return ApiReply::Fail("Unknown withdrawal");
-    const std::int64_t userId = find.Int(0);
-    const std::int64_t amount = find.Int(1);
-    const std::string state = find.Text(2);
-    find.Reset();
-    if (state != "PENDING") return ApiReply::Fail("This withdrawal was already " + state);
-    const std::int64_t now = ctx.clock.Now();
-    if (!approve) {
-        Ledger::Apply(tx, userId, "WITHDRAWAL_REFUND", Ref(withdrawalId), Movement{0, amount, 0},
-                      "Withdrawal rejected, amount returned", now);
+ApiReply WithdrawalService::Decide(std::int64_t withdrawalId, bool approve,
+                                   const std::string& reason) {
+    using WithdrawalDecision::Outcome;
+    const WithdrawalDecision::Result result =
+        WithdrawalDecision::Decide(ctx.db, withdrawalId, approve, reason, ctx.clock.Now());
+    if (result.outcome == Outcome::Unknown) return ApiReply::Fail("Unknown withdrawal");
+    if (result.outcome == Outcome::AlreadyDecided) {
+        return ApiReply::Fail("This withdrawal was already " + result.state);
     }
-    db.Prepare("UPDATE withdrawals SET state = ?2, settled_at = ?3 WHERE id = ?1")
-        .Bind(withdrawalId, approve ? "APPROVED" : "REJECTED", now)
-        .Run();
-    tx.Commit();
-    return ApiReply::Ok(
-        approve ? "Withdrawal approved" : "Withdrawal rejected",
-        {{"withdrawal_id", withdrawalId}, {"state", approve ? "APPROVED" : "REJECTED"}});
+    return ApiReply::Ok(approve ? "Withdrawal approved" : "Withdrawal rejected",
+                        {{"withdrawal_id", withdrawalId}, {"state", result.state}});
 }
 
 }  // namespace KorvaneServer

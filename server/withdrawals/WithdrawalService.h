@@ -8,8 +8,8 @@ namespace KorvaneServer {
 class Transaction;
 
 // Withdrawals of winnings to a UPI id or a bank account. The amount leaves the winnings at once
-// (held); approval pays it out, rejection returns it. With --dev the approval and rejection are
-// endpoints: POST /dev/withdrawals/{id}/approve and /reject.
+// (held); approval pays it out, rejection returns it. Operators decide with `korvane-server
+// admin`; with --dev the decisions are also endpoints: POST /dev/withdrawals/{id}/approve|reject.
 class WithdrawalService {
 public:
     explicit WithdrawalService(const ServiceContext& context) : ctx(context) {}
@@ -21,7 +21,7 @@ public:
 private:
     ApiReply Request(const ApiRequest& form, const Caller& caller);
     ApiReply History(const ApiRequest& form, const Caller& caller);
-    ApiReply Decide(std::int64_t withdrawalId, bool approve);
+    ApiReply Decide(std::int64_t withdrawalId, bool approve, const std::string& reason);
 
     ServiceContext ctx;
 };

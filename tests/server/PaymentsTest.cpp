@@ -1,5 +1,9 @@
 // Orders, the gateway simulator's signed reports, and credit once per order.
+#include "server/payments/GatewaySignature.h"
 #include "tests/server/ServerFixture.h"
+
+#include <barrier>
+#include <thread>
 
 namespace KorvaneServer::Testing {
 namespace {
@@ -30,6 +34,19 @@ protected:
         }
         report["orderId"] = orderId;
         return report;
+    }
+
+    // A report signed with the server's own secret, as a genuine gateway would sign it.
+    ApiClient::Form Signed(ApiClient::Form report) {
+        GatewayReport fields{report["orderId"],  report["orderAmount"], report["referenceId"],
+                             report["txStatus"], report["paymentMode"], report["txMsg"],
+                             report["txTime"]};
+        report["signature"] = GatewaySignature::Sign(Config().gatewaySecret, fields);
+        return report;
+    }
+
+    std::int64_t Deposits() {
+        return QueryInt(DbPath(), "SELECT COUNT(*) FROM ledger WHERE kind = 'DEPOSIT'");
     }
 
     ApiClient::Player player;
@@ -85,6 +102,84 @@ TEST_F(ServerPayments, AReportForSomeoneElsesOrderIsRefused) {
     EXPECT_EQ(Api().After("update_payment_status", other.authKey, report).Status(), 0);
     EXPECT_EQ(UsablePaise(other), 0);
     EXPECT_EQ(Api().After("update_payment_status", player.authKey, report).Status(), 1);
+}
+
+TEST_F(ServerPayments, TheClientsReportAndTheGatewaysNotificationRacingCreditOnce) {
+    constexpr int ORDERS = 20;
+    std::vector<ApiClient::Form> reports;
+    for (int i = 0; i < ORDERS; ++i)
+        reports.push_back(Checkout("100", "SUCCESS"));
+    std::vector<ApiClient::Reply> fromClient(ORDERS), fromGateway(ORDERS);
+    std::barrier start(2);
+    auto run = [&](bool client) {
+        const std::unique_ptr<ApiClient> api = NewClient();
+        for (int i = 0; i < ORDERS; ++i) {
+            start.arrive_and_wait();
+            if (client) {
+                fromClient[i] = api->After("update_payment_status", player.authKey, reports[i]);
+            } else {
+                fromGateway[i] = api->Post("/gateway/webhook", reports[i]);
+            }
+        }
+    };
+    std::thread gateway(run, false);
+    run(true);
+    gateway.join();
+    for (int i = 0; i < ORDERS; ++i) {
+        EXPECT_EQ(fromClient[i].Status(), 1) << fromClient[i].body.dump();
+        EXPECT_EQ(fromGateway[i].Status(), 1) << fromGateway[i].body.dump();
+        EXPECT_EQ(fromClient[i].Message(), fromGateway[i].Message());
+    }
+    EXPECT_EQ(Deposits(), ORDERS);
+    EXPECT_EQ(UsablePaise(player), ORDERS * 10000);
+    ExpectLedgerConsistent(player);
+}
+
+TEST_F(ServerPayments, ASignedReportThatDisagreesWithTheOrderCreditsNothing) {
+    const ApiClient::Form genuine = Checkout("100", "SUCCESS");
+    const ApiClient::Form second = Checkout("100", "FAILED");
+    ApiClient::Form changedAmount = genuine;
+    changedAmount["orderAmount"] = "1000.00";
+    ApiClient::Form otherOrder = genuine;  // a success carried over to an order that failed
+    otherOrder["orderId"] = orderId;
+    ApiClient::Form otherOrderBigger = otherOrder;
+    otherOrderBigger["orderAmount"] = "200.00";
+    for (const ApiClient::Form& form :
+         {Signed(changedAmount), otherOrder, Signed(otherOrderBigger)}) {
+        EXPECT_EQ(Api().After("update_payment_status", player.authKey, form).Status(), 0);
+        EXPECT_EQ(Api().Post("/gateway/webhook", form).Status(), 0);
+    }
+    EXPECT_EQ(Api().Post("/gateway/webhook", Signed(changedAmount)).Message(),
+              "Payment amount does not match the order");
+    EXPECT_EQ(Deposits(), 0);
+    EXPECT_EQ(QueryInt(DbPath(), "SELECT COUNT(*) FROM orders WHERE state = 'CREATED'"), 2);
+
+    // The failed order's verdict stands against a later success; the first order still settles.
+    EXPECT_EQ(Api().After("update_payment_status", player.authKey, second).Message(),
+              "Payment failed");
+    ApiClient::Form lateSuccess = second;
+    lateSuccess["txStatus"] = "SUCCESS";
+    EXPECT_EQ(Api().Post("/gateway/webhook", Signed(lateSuccess)).Message(), "Payment failed");
+    EXPECT_EQ(Api().Post("/gateway/webhook", genuine).Status(), 1);
+    EXPECT_EQ(UsablePaise(player), 10000);
+    ExpectLedgerConsistent(player);
+}
+
+TEST_F(ServerPayments, AnotherPlayersKeyNeverSettlesAnOrderAndAReplayCreditsNothing) {
+    const ApiClient::Form report = Checkout("100", "SUCCESS");
+    const ApiClient::Player other = NewPlayer();
+    const ApiClient::Reply stolen = Api().After("update_payment_status", other.authKey, report);
+    EXPECT_EQ(stolen.Status(), 0);
+    EXPECT_EQ(QueryText(DbPath(), "SELECT state FROM orders"), "CREATED");
+    EXPECT_EQ(Api().Post("/gateway/webhook", report).Status(), 1);
+    // Replays by the owner, the gateway and the other player change nothing.
+    EXPECT_EQ(Api().After("update_payment_status", player.authKey, report).Status(), 1);
+    EXPECT_EQ(Api().Post("/gateway/webhook", report).Status(), 1);
+    EXPECT_EQ(Api().After("update_payment_status", other.authKey, report).Status(), 0);
+    EXPECT_EQ(Deposits(), 1);
+    EXPECT_EQ(UsablePaise(player), 10000);
+    EXPECT_EQ(UsablePaise(other), 0);
+    ExpectLedgerConsistent(player);
 }
 
 TEST_F(ServerPayments, DepositsSettleThroughTheWebhookWithinTheLimits) {

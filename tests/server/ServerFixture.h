@@ -28,6 +28,8 @@ protected:
     std::unique_ptr<ApiClient> NewClient() const;
     std::string DbPath() const { return folder->Path() + "/server.db"; }
     int Port() const { return port; }
+    /// The running server's settings (the development gateway secret signs test reports).
+    const ServerConfig& Config() const { return server->Config(); }
 
     /// A signed-up, verified player with a unique phone number.
     ApiClient::Player NewPlayer(const std::string& referralCode = "");

@@ -1,11 +1,13 @@
 list(APPEND KORVANE_SERVER_TEST_SOURCES
     AccountsAbuseTest.cpp
     AccountsTest.cpp
+    AdminCommandTest.cpp
     ConnectionsTest.cpp
     ContentTest.cpp
     DatabaseTest.cpp
     FrameTest.cpp
     IntegrationTest.cpp
+    LedgerRandomTest.cpp
     LedgerTotals.cpp
     LeaderboardsTest.cpp
     PaymentsTest.cpp

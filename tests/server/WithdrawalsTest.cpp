@@ -1,6 +1,10 @@
 // Withdrawals: the rules, the hold, approval and rejection.
 #include "tests/server/ServerFixture.h"
 
+#include <atomic>
+#include <barrier>
+#include <thread>
+
 namespace KorvaneServer::Testing {
 namespace {
 
@@ -86,6 +90,31 @@ TEST_F(ServerWithdrawals, TheAmountIsHeldThenPaidOrReturned) {
               true);
     EXPECT_EQ(history.Data().at("records")[1].value("transaction_status", ""), "SUCCESS");
     EXPECT_EQ(history.Data().value("winning_balance", -1.0), 40.0);
+    ExpectLedgerConsistent(winner);
+}
+
+TEST_F(ServerWithdrawals, FiftyAtOnceNeverTakeTheWinningsBelowZero) {
+    constexpr int REQUESTS = 50;
+    std::barrier start(REQUESTS);
+    std::atomic<int> accepted{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < REQUESTS; ++i) {
+        threads.emplace_back([&] {
+            const std::unique_ptr<ApiClient> api = NewClient();
+            start.arrive_and_wait();
+            const ApiClient::Reply reply = api->After(
+                "add_withdrawal_request", winner.authKey,
+                {{"amount", "20"}, {"transaction_payment_mode", "UPI"}, {"upi_id", "asha@okaxis"}});
+            (reply.Status() == 1 ? accepted : refused)++;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(accepted.load(), 4);  // 90 rupees of winnings hold four of 20
+    EXPECT_EQ(refused.load(), REQUESTS - 4);
+    EXPECT_EQ(WinningPaise(winner), 1000);
+    EXPECT_EQ(QueryInt(DbPath(), "SELECT COUNT(*) FROM withdrawals"), 4);
     ExpectLedgerConsistent(winner);
 }
 
