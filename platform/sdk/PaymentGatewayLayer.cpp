@@ -3,6 +3,7 @@
 #include "platform/device/JsonlRecorder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/http/HttpClient.h"
 #include "platform/prefabs/Instantiate.h"
 #include "platform/sdk/SdkRecords.h"
@@ -151,9 +152,11 @@ void PaymentGatewayLayer::doPayment(
     if (state.open && state.open->page) GameObject::Destroy(state.open->page);
     state.open = std::move(checkout);
     auto page = Instantiate(CHECKOUT_PAGE);
-    if (page)
+    if (page) {
+        // The gateway's pages are no part of a scene: a scene change must not take them away.
         state.open->page = page.Value();
-    else
+        DontDestroyOnLoad(*state.open->page);
+    } else
         Log::Error("payment gateway: no checkout page: {}", page.Error());
 }
 

@@ -222,5 +222,16 @@ TEST_F(AddMoneyScreenTest, TwoReportsInOneFrameAreForwardedOnceWithTheLater) {
     EXPECT_EQ(attributed.size(), 2u);  // one event per completion report
 }
 
+TEST_F(AddMoneyScreenTest, TheGatewayPageOutlivesASceneChange) {
+    Add("25");
+    sim.engine().scenes.LoadScene("Empty");
+    sim.Step(2);
+    auto clicked = driver.Click("GatewayCheckout/Content/Cancel");
+    ASSERT_TRUE(clicked) << clicked.Error();
+    Settle();
+    EXPECT_FALSE(CheckoutOpen());
+    EXPECT_EQ(RequestCount("/gateway/checkout"), 1u);
+}
+
 }  // namespace
 }  // namespace Korvane::UI::Tests
