@@ -4,6 +4,7 @@
 #include "platform/sdk/PaymentGatewayLayer.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Text.h"
+#include "platform/widgets/UiSystem.h"
 
 namespace platform {
 
@@ -20,6 +21,12 @@ void GatewayCheckoutPage::OnCreate() {
             PaymentGatewayLayer::getInstance()->Complete(outcome);
         }));
     }
+}
+
+void GatewayCheckoutPage::OnLateUpdate() {
+    UiSystem* ui = UiSystem::Of(engine());
+    if (ui && ui->input().BackPressedThisFrame())
+        PaymentGatewayLayer::getInstance()->Complete(PaymentGatewayLayer::Outcome::CANCELLED);
 }
 
 void GatewayCheckoutPage::OnDestroy() {

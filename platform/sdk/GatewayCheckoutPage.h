@@ -1,5 +1,6 @@
 #pragma once
-// The gateway's checkout page: the order's amount and the three outcomes the player may pick.
+// The gateway's checkout page: the order's amount and the three outcomes the player may pick;
+// the back key cancels, as on the gateway's own pages.
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 
@@ -19,6 +20,8 @@ public:
     Button* cancelButton = nullptr;
 
     void OnCreate() override;
+    /// After every update, so the screen under the page sees the key while the page is open.
+    void OnLateUpdate() override;
     void OnDestroy() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "core/GameConstants.h"
 #include "platform/engine/Log.h"
 #include "platform/prefabs/ComponentRegistry.h"
+#include "platform/sdk/PaymentGatewayLayer.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/InputField.h"
@@ -97,6 +98,8 @@ void AddMoneyScreen::OnBackButton() {
 }
 
 void AddMoneyScreen::Back() {
+    // While the gateway's pages are open the back key is theirs.
+    if (platform::PaymentGatewayLayer::getInstance()->CheckoutOpen()) return;
     if (!canvas || !canvas->enabled()) return;
     OnBackButton();
 }

@@ -233,5 +233,22 @@ TEST_F(AddMoneyScreenTest, TheGatewayPageOutlivesASceneChange) {
     EXPECT_EQ(RequestCount("/gateway/checkout"), 1u);
 }
 
+TEST_F(AddMoneyScreenTest, TheBackKeyOnTheGatewayCancelsThePayment) {
+    SetVerdict(0, "Payment was cancelled");
+    Add("25");
+    ASSERT_TRUE(CheckoutOpen());
+    driver.PressBack();
+    sim.Step();
+    EXPECT_FALSE(CheckoutOpen());
+    EXPECT_TRUE(IsCurrent(ScreenName::AddMoneyScreen));
+    Settle();
+    AwaitReport();
+    sim.Step();
+    sim.Simulate(Gateway::CONFIRMATION_DELAY_SECONDS + 0.05);
+    Settle();
+    EXPECT_EQ(RequestsTo("/afterauth/update_payment_status").at(0).Field("txStatus"), "CANCELLED");
+    EXPECT_EQ(Message(), "Payment was cancelled");
+}
+
 }  // namespace
 }  // namespace Korvane::UI::Tests
