@@ -44,6 +44,9 @@ KV_LINK_COMPONENT(VerticalLayoutGroup);
 // device
 KV_LINK_COMPONENT(VideoPlayer);
 
+// sdk
+KV_LINK_COMPONENT(GatewayCheckoutPage);
+
 void platform::RegisterPlatformComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.
 }

@@ -106,6 +106,10 @@ KV_LINK_COMPONENT(BikeCustmisationScreen);
 KV_LINK_COMPONENT(CarPopup);
 KV_LINK_COMPONENT(BikePopup);
 
+// wallet
+KV_LINK_COMPONENT(AddMoneyGatewayIntegration);
+KV_LINK_COMPONENT(AddMoneyScreen);
+
 // profile, settings and information popups
 KV_LINK_COMPONENT(ProfileScreen);
 KV_LINK_COMPONENT(EmailOtpPopup);

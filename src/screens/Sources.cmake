@@ -1,4 +1,6 @@
 list(APPEND KORVANE_GAME_SOURCES
+    screens/AddMoneyGatewayIntegration.cpp
+    screens/AddMoneyScreen.cpp
     screens/AssetBundleDownloadScreen.cpp
     screens/ThemePopup.cpp
     screens/ToastNotice.cpp

@@ -1,4 +1,5 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
+    screens/AddMoneyScreenTest.cpp
     screens/ThemePopupTest.cpp
     screens/ToastNoticeTest.cpp
     screens/ProfileScreenTest.cpp
