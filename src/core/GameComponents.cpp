@@ -119,6 +119,11 @@ KV_LINK_COMPONENT(TermsAndConditionPopup);
 KV_LINK_COMPONENT(RulesPopup);
 KV_LINK_COMPONENT(ConfirmationPopup);
 
+// withdrawals
+KV_LINK_COMPONENT(WithdrawMoneyPopup);
+KV_LINK_COMPONENT(UPIMoneyScreen);
+KV_LINK_COMPONENT(BankTransferMoneyScreen);
+
 // sign-up and login
 KV_LINK_COMPONENT(SignupScreen);
 KV_LINK_COMPONENT(LoginScreen);

@@ -33,4 +33,8 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/CarPopup.cpp
     screens/BikePopup.cpp
     screens/VehicleCustomisationScreen.cpp
+    screens/WithdrawMoneyPopup.cpp
+    screens/WithdrawalScreen.cpp
+    screens/UPIMoneyScreen.cpp
+    screens/BankTransferMoneyScreen.cpp
 )

@@ -11,4 +11,5 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     screens/SignupScreenTest.cpp
     screens/LoginScreenTest.cpp
     screens/VehicleCustomisationScreenTest.cpp
+    screens/WithdrawalScreensTest.cpp
 )
