@@ -37,4 +37,8 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/WithdrawalScreen.cpp
     screens/UPIMoneyScreen.cpp
     screens/BankTransferMoneyScreen.cpp
+    screens/TransactionRecordPopup.cpp
+    screens/WithdrawalHistoryPopup.cpp
+    screens/WalletHistoryItem.cpp
+    screens/WithdrawalHistoryItem.cpp
 )

@@ -12,4 +12,5 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     screens/LoginScreenTest.cpp
     screens/VehicleCustomisationScreenTest.cpp
     screens/WithdrawalScreensTest.cpp
+    screens/HistoryPopupsTest.cpp
 )

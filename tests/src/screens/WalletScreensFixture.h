@@ -3,6 +3,7 @@
 // from their real layouts, talking to the in-process HTTPS fake through a real APIManager. The
 // screens they lead to are plain stand-ins.
 #include "tests/src/screens/StartScreensFixture.h"
+#include "ui/CanvasUtility.h"
 
 #include <string>
 
@@ -16,14 +17,18 @@ inline std::string WalletSceneRoots() {
       "screens": ["Home", "Lobby", "Profile", "UPIMoneyScreen", "BankTransferMoneyScreen"],
       "screenNames": ["HomeScreen", "RaceSelectionScreen", "ProfileScreen", "UPIMoneyScreen",
                       "BankTransferScrren"],
-      "popups": ["InformationPopup", "WithdrawMoneyPopup"],
-      "popupNames": ["InformationPopup", "WithdrawMoneyPopup"]}]},
+      "popups": ["InformationPopup", "WithdrawMoneyPopup", "TransactionRecordPopup",
+                 "WithdrawalHistoryPopup"],
+      "popupNames": ["InformationPopup", "WithdrawMoneyPopup", "TransactionPopup",
+                     "WithdrawalHistoryPopup"]}]},
     )" + StandInScreen("Home") +
            ",\n" + StandInScreen("Lobby") + ",\n" + StandInScreen("Profile") + R"(,
     {"prefab": "ui/UPIMoneyScreen.json"},
     {"prefab": "ui/BankTransferMoneyScreen.json"},
     {"prefab": "ui/InformationPopup.json"},
-    {"prefab": "ui/WithdrawMoneyPopup.json"})";
+    {"prefab": "ui/WithdrawMoneyPopup.json"},
+    {"prefab": "ui/TransactionRecordPopup.json"},
+    {"prefab": "ui/WithdrawalHistoryPopup.json"})";
 }
 
 class WalletScreensTest : public StartScreensTest {
@@ -47,7 +52,7 @@ protected:
 
     /// Opens a popup of the controller over the current screen and lets it settle.
     void OpenPopup(PopupName name) {
-        Controller().ShowPopup(name);
+        UISystem::CanvasUtility::ShowPopups(Controller().currentView, name);
         Settle();
         sim.Simulate(ANIMATION_SECONDS);
     }
