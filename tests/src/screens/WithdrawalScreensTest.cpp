@@ -174,7 +174,8 @@ TEST_F(WithdrawalScreensTest, ATransportFailureShowsItsText) {
     fake.SetReply(WITHDRAW_PATH, 500, "down");
     Open(ScreenName::UPIMoneyScreen);
     Withdraw("UPIMoneyScreen", {{"Amount", "150"}, {"UpiId", "a@b"}});
-    EXPECT_NE(Message(), "");
+    EXPECT_NE(Message().find("500"), std::string::npos) << Message();
+    EXPECT_EQ(RequestCount(WITHDRAW_PATH), 1u);
 }
 
 TEST_F(WithdrawalScreensTest, LeavingAScreenClearsItsFields) {
