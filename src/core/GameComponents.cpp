@@ -123,6 +123,15 @@ KV_LINK_COMPONENT(TermsAndConditionPopup);
 KV_LINK_COMPONENT(RulesPopup);
 KV_LINK_COMPONENT(ConfirmationPopup);
 
+// withdrawals
+KV_LINK_COMPONENT(WithdrawMoneyPopup);
+KV_LINK_COMPONENT(UPIMoneyScreen);
+KV_LINK_COMPONENT(BankTransferMoneyScreen);
+KV_LINK_COMPONENT(TransactionRecordPopup);
+KV_LINK_COMPONENT(WithdrawalHistoryPopup);
+KV_LINK_COMPONENT(WalletHistoryItem);
+KV_LINK_COMPONENT(WithdrawalHistoryItem);
+
 // sign-up and login
 KV_LINK_COMPONENT(SignupScreen);
 KV_LINK_COMPONENT(LoginScreen);

@@ -35,4 +35,12 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/CarPopup.cpp
     screens/BikePopup.cpp
     screens/VehicleCustomisationScreen.cpp
+    screens/WithdrawMoneyPopup.cpp
+    screens/WithdrawalScreen.cpp
+    screens/UPIMoneyScreen.cpp
+    screens/BankTransferMoneyScreen.cpp
+    screens/TransactionRecordPopup.cpp
+    screens/WithdrawalHistoryPopup.cpp
+    screens/WalletHistoryItem.cpp
+    screens/WithdrawalHistoryItem.cpp
 )

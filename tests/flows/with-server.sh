@@ -7,7 +7,8 @@
 #   config=FILE.json     restarts the server with --config FILE over the same database
 #   silent               the next flows talk to a listener that never answers
 #   check=NAME           runs tests/flows/NAME.sh with the data folder and the server's database
-#                        (KORVANE_DATA, KORVANE_SERVER_DB); its failure fails the run
+#                        (KORVANE_DATA, KORVANE_SERVER_DB) and the server's address
+#                        (KORVANE_SERVER, KORVANE_BUILD); its failure fails the run
 # KORVANE_FLOW_ARGS adds options to every client start (for example --render --screenshot-dir):
 # one a line when it holds a line break (so a value may hold spaces), else split at spaces.
 set -eEuo pipefail
@@ -96,6 +97,7 @@ for item in "$@"; do
       ;;
     check=*)
       KORVANE_DATA=$current_data KORVANE_SERVER_DB=$work/server.db \
+        KORVANE_SERVER=https://127.0.0.1:$port KORVANE_BUILD=$build \
         "$root/tests/flows/${item#check=}.sh"
       ;;
     silent)

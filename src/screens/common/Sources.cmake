@@ -2,6 +2,9 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/common/AccountPopupSupport.cpp
     screens/common/AccountVerification.cpp
     screens/common/ButtonBindings.cpp
+    screens/common/HistoryPopup.cpp
+    screens/common/HistoryRowFormat.cpp
+    screens/common/PagedListPopup.cpp
     screens/common/ScreenNavigation.cpp
     screens/common/ServerRequest.cpp
 )

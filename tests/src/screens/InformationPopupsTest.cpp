@@ -173,7 +173,7 @@ TEST_F(InformationPopupsTest, FaqNextAndPreviousLoadTheirPageAndReplaceTheRows) 
     Settle();
     EXPECT_EQ(RequestsTo("/beforeauth/get_faqs").back().Field("page"), "2");
     EXPECT_EQ(Questions(*faq), (std::vector<std::string>{"Q2a", "Q2b"}));
-    EXPECT_EQ(faq->faqBasement->transform().childCount(), 2u);
+    EXPECT_EQ(faq->contentParent->transform().childCount(), 2u);
     EXPECT_TRUE(faq->nextButton->interactable);
     EXPECT_TRUE(faq->prevButton->interactable);
 
@@ -191,7 +191,7 @@ TEST_F(InformationPopupsTest, FaqNextAndPreviousLoadTheirPageAndReplaceTheRows) 
     driver.PressBack();
     sim.Simulate(ANIMATION_SECONDS);
     EXPECT_TRUE(faq->items.empty());
-    EXPECT_EQ(faq->faqBasement->transform().childCount(), 0u);
+    EXPECT_EQ(faq->contentParent->transform().childCount(), 0u);
     EXPECT_TRUE(IsCurrent(ScreenName::HomeScreen));
 }
 
@@ -225,7 +225,7 @@ TEST_F(InformationPopupsTest, FaqRowsScrollInsideTheirListAndLeaveTheButtonsTapp
     auto* faq = Popup<FAQPopup>(PopupName::FAQPopup);
     ASSERT_EQ(faq->items.size(), 10u);
     auto* list = driver.Get<platform::ScrollRect>("FAQPopup/Content/Viewport").Value();
-    ASSERT_EQ(list->content, faq->faqBasement->GetComponent<platform::RectTransform>());
+    ASSERT_EQ(list->content, faq->contentParent->GetComponent<platform::RectTransform>());
 
     auto boundsOf = [&](std::string_view path) {
         ui.Refresh();

@@ -12,4 +12,6 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     screens/SignupScreenTest.cpp
     screens/LoginScreenTest.cpp
     screens/VehicleCustomisationScreenTest.cpp
+    screens/WithdrawalScreensTest.cpp
+    screens/HistoryPopupsTest.cpp
 )
