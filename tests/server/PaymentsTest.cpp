@@ -66,7 +66,7 @@ TEST_F(ServerPayments, ASignedSuccessCreditsOnceHoweverOftenItIsReported) {
     const ApiClient::Reply history = Api().After("wallet_history", player.authKey);
     ASSERT_EQ(history.Data().at("records").size(), 1u);
     EXPECT_EQ(history.Data().at("records")[0].value("transaction_type", ""), "CREDIT");
-    EXPECT_EQ(history.Data().at("records")[0].value("amount", ""), "250.00");
+    EXPECT_EQ(history.Data().at("records")[0].value("amount", ""), "+250.00");
     ExpectLedgerConsistent(player);
 }
 

@@ -24,9 +24,14 @@ protected:
             const ApiClient::Reply reply =
                 Api().After("wallet_history", player.authKey, {{"page", std::to_string(page)}});
             for (const nlohmann::json& row : reply.Data().at("records")) {
-                const auto paise = static_cast<std::int64_t>(
-                    std::llround(std::stod(row.value("amount", "0")) * 100.0));
-                sum += row.value("transaction_type", "") == "CREDIT" ? paise : -paise;
+                const std::string amount = row.value("amount", "");
+                const auto paise =
+                    static_cast<std::int64_t>(std::llround(std::stod(amount) * 100.0));
+                // The sign leads the text and agrees with the kind of movement.
+                EXPECT_EQ(amount.substr(0, 1),
+                          row.value("transaction_type", "") == "CREDIT" ? "+" : "-")
+                    << amount;
+                sum += paise;
             }
             if (page >= reply.Data().value("max_page_num", 1)) break;
         }

@@ -163,7 +163,8 @@ TEST_F(ServerContractMoneyIntegration, AddedMoneyLandsInTheBalanceAndTheWalletHi
         Call([](APIManager& m, auto s, auto f) { m.GetWalletHistory(1, s, f); }));
     ASSERT_EQ(history.Data->Records.size(), 1u);
     const WalletHistoryRecord& row = history.Data->Records[0];
-    EXPECT_EQ(DecimalFromText(row.Amount), 100.0);
+    // The row shows the amount as it comes; its sign decides the colour.
+    EXPECT_EQ(row.Amount, "+100.00");
     EXPECT_THAT(row.TransactionType, Not(IsEmpty()));
     EXPECT_THAT(row.WalletHistroyMessage, Not(IsEmpty()));
     EXPECT_GT(row.CreatedAt, 0);
