@@ -34,6 +34,7 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/BikeCustmisationScreen.cpp
     screens/CarPopup.cpp
     screens/BikePopup.cpp
+    screens/VehicleClassPopup.cpp
     screens/VehicleCustomisationScreen.cpp
     screens/WithdrawMoneyPopup.cpp
     screens/WithdrawalScreen.cpp
