@@ -5,6 +5,8 @@
 #include "server/core/ServerConfig.h"
 #include "server/db/Database.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 
 namespace KorvaneServer {
@@ -50,14 +52,14 @@ ApiReply WalletService::History(const ApiRequest& form, const Caller& caller) {
     rows.Bind(caller.userId, paging.pageSize, paging.Skip());
     while (rows.Step()) {
         const std::int64_t amount = rows.Int(1);
-        records.push_back(
-            {{"wallet_history_id", rows.Int(0)},
-             // Signed: the client colours a row by its amount's first character.
-             {"amount", (amount >= 0 ? "+" : "-") + Money::RupeesText(std::llabs(amount))},
-             {"transaction_type", amount >= 0 ? "CREDIT" : "DEBIT"},
-             {"wallet_history_type", rows.Text(2)},
-             {"wallet_histroy_message", rows.Text(3)},
-             {"created_at", rows.Int(4)}});
+        records.push_back({{"wallet_history_id", rows.Int(0)},
+                           // Signed: the client colours a row by its amount's first character.
+                           {"amount", fmt::format("{}{}", amount >= 0 ? '+' : '-',
+                                                  Money::RupeesText(std::llabs(amount)))},
+                           {"transaction_type", amount >= 0 ? "CREDIT" : "DEBIT"},
+                           {"wallet_history_type", rows.Text(2)},
+                           {"wallet_histroy_message", rows.Text(3)},
+                           {"created_at", rows.Int(4)}});
     }
     nlohmann::json data;
     WriteBalances(data, Ledger::Read(tx, caller.userId), Ledger::TotalPrizes(tx, caller.userId));
