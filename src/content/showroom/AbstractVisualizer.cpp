@@ -13,4 +13,8 @@ void AbstractVisualizer::Present(platform::Vector3 position, platform::Vector3 r
     gameObject().SetActive(true);
 }
 
+void AbstractVisualizer::OnEndVisualize() {
+    gameObject().SetActive(false);
+}
+
 }  // namespace Korvane

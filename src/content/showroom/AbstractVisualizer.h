@@ -10,7 +10,8 @@ class AbstractVisualizer : public platform::Component {
 public:
     virtual void OnStartVisualize() = 0;
     virtual void OnVisualize() {}
-    virtual void OnEndVisualize() = 0;
+    /// Every kind hides its object when another entry is selected.
+    virtual void OnEndVisualize();
 
 protected:
     /// Sets the object's local placement and shows it.

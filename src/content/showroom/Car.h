@@ -1,22 +1,9 @@
 #pragma once
-// A car's handling numbers as the vehicle sheets carry them; the race controllers drive.
-#include "platform/engine/Component.h"
+// A car's handling numbers.
+#include "content/showroom/VehicleHandling.h"
 
 namespace Games::Korvane {
 
-class Car : public platform::Component {
-public:
-    int vehicalID = 0;
-    float moveSpeed = 0;
-    float turnSpeed = 0;
-    float maxTurn = 0;
-
-    int VehicalID() const { return vehicalID; }
-    float MoveSpeed() const { return moveSpeed; }
-    float TurnSpeed() const { return turnSpeed; }
-    float MaxTurn() const { return maxTurn; }
-    void Move() {}
-    void Turn() {}
-};
+class Car : public VehicleHandling {};
 
 }  // namespace Games::Korvane

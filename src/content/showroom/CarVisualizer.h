@@ -1,17 +1,9 @@
 #pragma once
-// A showroom car: placed where the garage camera frames it while shown.
-#include "content/showroom/AbstractVisualizer.h"
+// A showroom car.
+#include "content/showroom/PlacedVisualizer.h"
 
 namespace Korvane {
 
-class CarVisualizer : public AbstractVisualizer {
-public:
-    platform::Vector3 FinalPosition;
-    platform::Vector3 FinalRotation;  ///< Euler degrees
-    platform::Vector3 FinalScale = platform::Vector3::One();
-
-    void OnStartVisualize() override { Present(FinalPosition, FinalRotation, FinalScale); }
-    void OnEndVisualize() override;
-};
+class CarVisualizer : public PlacedVisualizer {};
 
 }  // namespace Korvane

@@ -9,10 +9,6 @@ void CharacterVisualizer::OnStartVisualize() {
     gameObject().SetActive(true);
 }
 
-void CharacterVisualizer::OnEndVisualize() {
-    gameObject().SetActive(false);
-}
-
 }  // namespace Korvane
 
 KV_REGISTER_COMPONENT_AS(Korvane::CharacterVisualizer, CharacterVisualizer);

@@ -7,7 +7,6 @@ namespace Korvane {
 class CharacterVisualizer : public AbstractVisualizer {
 public:
     void OnStartVisualize() override;
-    void OnEndVisualize() override;
 };
 
 }  // namespace Korvane
