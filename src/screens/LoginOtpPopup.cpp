@@ -5,7 +5,6 @@
 #include "integrations/DeepLinkEventsController.h"
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/Button.h"
-#include "platform/widgets/Canvas.h"
 #include "platform/widgets/InputField.h"
 #include "screens/common/AccountPopupSupport.h"
 #include "screens/common/AccountVerification.h"
@@ -22,15 +21,12 @@ void LoginOtpPopup::OnCreate() {
     buttons.Bind(continueButton, [this] { OnContinueButton(); });
     buttons.Bind(resendButton, [this] { OnResendButton(); });
     buttons.Bind(changeButton, [this] { OnChangeButton(); });
+    SetBackKeyAction([this] { OnChangeButton(); });
 }
 
 void LoginOtpPopup::Disable() {
     Popup::Disable();
     if (OtpInputField) OtpInputField->SetTextWithoutNotify("");
-}
-
-void LoginOtpPopup::OnLateUpdate() {
-    if (canvas && canvas->enabled() && BackKeyPressed()) OnChangeButton();
 }
 
 void LoginOtpPopup::OnContinueButton() {

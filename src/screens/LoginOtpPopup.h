@@ -25,7 +25,6 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override { buttons.Clear(); }
-    void OnLateUpdate() override;
     void Disable() override;
 
 private:

@@ -4,7 +4,6 @@
 #include "integrations/DeepLinkEventsController.h"
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/Button.h"
-#include "platform/widgets/Canvas.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
 #include "screens/common/AccountPopupSupport.h"
@@ -17,6 +16,7 @@ void SignupOtpPopup::OnCreate() {
     buttons.Bind(verifyButton, [this] { OnVerifyButton(); });
     buttons.Bind(resendButton, [this] { OnResendButton(); });
     buttons.Bind(changeButton, [this] { OnChangeButton(); });
+    SetBackKeyAction([this] { OnChangeButton(); });
 }
 
 void SignupOtpPopup::Enable() {
@@ -27,10 +27,6 @@ void SignupOtpPopup::Enable() {
 void SignupOtpPopup::Disable() {
     Popup::Disable();
     if (OtpInputField) OtpInputField->SetTextWithoutNotify("");
-}
-
-void SignupOtpPopup::OnLateUpdate() {
-    if (canvas && canvas->enabled() && BackKeyPressed()) OnChangeButton();
 }
 
 void SignupOtpPopup::OnVerifyButton() {

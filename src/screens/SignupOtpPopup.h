@@ -27,7 +27,6 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override { buttons.Clear(); }
-    void OnLateUpdate() override;
     void Enable() override;
     void Disable() override;
 

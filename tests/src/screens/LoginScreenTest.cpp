@@ -134,13 +134,20 @@ TEST_F(LoginScreenTest, BackGoesToSignUpAndClearsTheNumber) {
     EXPECT_EQ(Visits().back(), "SignupScreen<LoginScreen");
 }
 
-TEST_F(LoginScreenTest, ChangeInTheCodePopupReturnsToTheLoginScreen) {
-    LoginUntilCode();
-    ASSERT_TRUE(driver.Click("LoginOtpPopup/Content/Change").Ok());
-    sim.Simulate(1);
-    EXPECT_FALSE(IsOpen(PopupName::LoginOtpPopup));
-    EXPECT_TRUE(IsCurrent(ScreenName::LoginScreen));
-    EXPECT_EQ(Visits().back(), "LoginScreen<LoginOtpPopup");
+TEST_F(LoginScreenTest, ChangeOrTheBackKeyInTheCodePopupReturnsToTheLoginScreen) {
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back key" : "Change");
+        Controller().ChangeScreen(ScreenName::LoginScreen);
+        LoginUntilCode();
+        if (back)
+            driver.PressBack();
+        else
+            ASSERT_TRUE(driver.Click("LoginOtpPopup/Content/Change").Ok());
+        sim.Simulate(1);
+        EXPECT_FALSE(IsOpen(PopupName::LoginOtpPopup));
+        EXPECT_TRUE(IsCurrent(ScreenName::LoginScreen));
+        EXPECT_EQ(Visits().back(), "LoginScreen<LoginOtpPopup");
+    }
 }
 
 }  // namespace

@@ -240,14 +240,21 @@ TEST_F(SignupScreenTest, ResendTwiceSendsTwoRequestsAndShowsTheServerMessage) {
     EXPECT_EQ(sent[1].Field("phone"), "9000000001");
 }
 
-TEST_F(SignupScreenTest, ChangeClosesThePopupAndClearsTheCode) {
-    SignUpUntilCode();
-    Type(CodePopup()->OtpInputField, "12");
-    ASSERT_TRUE(driver.Click("SignupOtpPopup/Content/Change").Ok());
-    sim.Simulate(1);
-    EXPECT_FALSE(IsOpen(PopupName::SignupOtpPopup));
-    EXPECT_TRUE(IsCurrent(ScreenName::SignupScreen));
-    EXPECT_EQ(CodePopup()->OtpInputField->text, "");
+TEST_F(SignupScreenTest, ChangeOrTheBackKeyClosesThePopupAndClearsTheCode) {
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back key" : "Change");
+        Controller().ChangeScreen(ScreenName::SignupScreen);
+        SignUpUntilCode();
+        Type(CodePopup()->OtpInputField, "12");
+        if (back)
+            driver.PressBack();
+        else
+            ASSERT_TRUE(driver.Click("SignupOtpPopup/Content/Change").Ok());
+        sim.Simulate(1);
+        EXPECT_FALSE(IsOpen(PopupName::SignupOtpPopup));
+        EXPECT_TRUE(IsCurrent(ScreenName::SignupScreen));
+        EXPECT_EQ(CodePopup()->OtpInputField->text, "");
+    }
 }
 
 TEST_F(SignupScreenTest, LeavingClearsTheFormOnlyWithoutALoginKey) {
