@@ -1,0 +1,3 @@
+# The race runtime: race controller, countdowns, race scenes, in-race screens and results.
+list(APPEND KORVANE_GAME_SOURCES
+)
