@@ -20,16 +20,18 @@ namespace {
 constexpr int TIME_EVENT = 1;  ///< RaceType TimeEvent in "rm"
 constexpr double RED_BELOW = 5;
 
-platform::RoomClient* Client() {
-    return platform::RoomClient::Current();
-}
-
-const platform::Room* CurrentRoom() {
-    platform::RoomClient* client = Client();
-    return client ? client->CurrentRoom() : nullptr;
-}
-
 }  // namespace
+
+platform::RoomClient* GameCountdownTimer::Client() const {
+    return roomClient ? roomClient : platform::RoomClient::Current();
+}
+
+const platform::Room* GameCountdownTimer::CurrentRoom() const {
+    // While this client's line is down the room as it last knew it stands, so a drop and
+    // rejoin neither restarts nor ends a countdown.
+    platform::RoomClient* client = Client();
+    return client ? client->LastRoom() : nullptr;
+}
 
 double GameCountdownTimer::ElapsedTimeInRound() const {
     platform::RoomClient* client = Client();
@@ -83,8 +85,7 @@ void GameCountdownTimer::OnRoomPropertiesChanged(const platform::RoomProperties&
 }
 
 void GameCountdownTimer::OnRaceCountdownTimerStart() {
-    if (TimerStarted) return;
-    StartTask(Run());
+    if (!TimerStarted && IsActiveAndEnabled() && !gameObject().IsDestroyed()) StartTask(Run());
 }
 
 platform::Task<void> GameCountdownTimer::Run() {

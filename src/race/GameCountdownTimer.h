@@ -12,8 +12,10 @@
 #include <string>
 
 namespace platform {
+class RoomClient;
+struct Room;
 class Text;
-}
+}  // namespace platform
 
 namespace Korvane {
 
@@ -34,15 +36,22 @@ public:
     /// Cancelled because a player left.
     bool IsCancelled() const { return cts && *cts; }
 
+    /// The room client to count with; the program's client (RoomClient::Current()) when null.
+    /// Set it before the component is enabled.
+    void UseClient(platform::RoomClient* client) { roomClient = client; }
+
     void OnEnable() override;
     void OnStart() override;
     void OnDisable() override;
 
 private:
+    platform::RoomClient* Client() const;
+    const platform::Room* CurrentRoom() const;
     platform::Task<void> Run();
     void OnPreRaceCountdownEnds();
     void OnRoomPropertiesChanged(const platform::RoomProperties& changes);
 
+    platform::RoomClient* roomClient = nullptr;
     RoomSubscriptions room;
     platform::SubscriptionId endsListener = 0;
     std::optional<bool> cts;  ///< true once cancelled

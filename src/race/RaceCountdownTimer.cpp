@@ -14,18 +14,16 @@
 #include <cmath>
 
 namespace Korvane {
-namespace {
-
-platform::RoomClient* Client() {
-    return platform::RoomClient::Current();
+platform::RoomClient* RaceCountdownTimer::Client() const {
+    return roomClient ? roomClient : platform::RoomClient::Current();
 }
 
-const platform::Room* CurrentRoom() {
+const platform::Room* RaceCountdownTimer::CurrentRoom() const {
+    // While this client's line is down the room as it last knew it stands, so a drop and
+    // rejoin neither restarts nor ends a countdown.
     platform::RoomClient* client = Client();
-    return client ? client->CurrentRoom() : nullptr;
+    return client ? client->LastRoom() : nullptr;
 }
-
-}  // namespace
 
 double RaceCountdownTimer::ElapsedTimeInRound() const {
     platform::RoomClient* client = Client();
@@ -69,13 +67,16 @@ platform::Task<void> RaceCountdownTimer::WaitForPlayersAndStart() {
         if (client->InRoom()) RaceCountdownTimerExtensions::SetCountdownTimer(client);
         co_return;
     }
-    while (RaceCountdownTimerExtensions::GetCountdownTimer(CurrentRoom()) == 0)
+    // A countdown that is already over has no start any more: it ends at once instead of
+    // waiting for a start that never comes.
+    while (RaceCountdownTimerExtensions::GetCountdownTimer(CurrentRoom()) == 0 &&
+           !RaceCountdownTimerExtensions::GetIsTimerEnds(CurrentRoom()))
         co_await platform::NextFrame{};
     OnRaceCountdownTimerStart();
 }
 
 void RaceCountdownTimer::OnRaceCountdownTimerStart() {
-    StartTask(Run());
+    if (IsActiveAndEnabled() && !gameObject().IsDestroyed()) StartTask(Run());
 }
 
 void RaceCountdownTimer::ShowText(bool shown) {

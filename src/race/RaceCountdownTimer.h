@@ -11,8 +11,10 @@
 #include <optional>
 
 namespace platform {
+class RoomClient;
+struct Room;
 class Text;
-}
+}  // namespace platform
 
 namespace Korvane {
 
@@ -32,16 +34,23 @@ public:
     /// Starts a countdown run (also on every room change of "cdt").
     void OnRaceCountdownTimerStart();
 
+    /// The room client to count with; the program's client (RoomClient::Current()) when null.
+    /// Set it before the component is enabled.
+    void UseClient(platform::RoomClient* client) { roomClient = client; }
+
     void OnEnable() override;
     void OnStart() override;
     void OnDisable() override;
 
 private:
+    platform::RoomClient* Client() const;
+    const platform::Room* CurrentRoom() const;
     platform::Task<void> WaitForPlayersAndStart();
     platform::Task<void> Run();
     void ShowText(bool shown);
     void OnRoomPropertiesChanged(const platform::RoomProperties& changes);
 
+    platform::RoomClient* roomClient = nullptr;
     RoomSubscriptions room;
     std::optional<bool> cts;  ///< created at a countdown's start, disposed at its end
 };
