@@ -62,8 +62,10 @@ private:
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(asio::io_context& context, const ColyseusBackend::Settings& s, Channel c,
-               uint64_t sessionId, Inbox& events, std::function<void(uint64_t)> onEnd)
+               uint64_t sessionId, Inbox& events, WireTraffic& counts,
+               std::function<void(uint64_t)> onEnd)
         : io(context),
+          traffic(counts),
           settings(s),
           which(c),
           id(sessionId),
@@ -150,7 +152,7 @@ private:
             if (auto self = weak.lock()) self->OnClosed(code, wasOpen, timedOut);
         };
         socket = ColyseusSocket::Make(io, std::move(handler),
-                                      {settings.requestTimeout, settings.idleTimeout});
+                                      {settings.requestTimeout, settings.idleTimeout}, &traffic);
         socket->Open(host, port, SeatTarget(seat, reconnectionToken));
     }
 
@@ -212,6 +214,7 @@ private:
     }
 
     asio::io_context& io;
+    WireTraffic& traffic;
     const ColyseusBackend::Settings& settings;
     const Channel which;
     const uint64_t id;
@@ -283,6 +286,7 @@ struct ColyseusBackend::Impl {
 
     const Settings settings;
     Inbox inbox;
+    WireTraffic traffic;
     // main thread
     uint64_t nextId = 0;
     uint64_t connectId = 0;
@@ -298,6 +302,10 @@ struct ColyseusBackend::Impl {
 
 ColyseusBackend::ColyseusBackend(Settings settings)
     : impl(std::make_unique<Impl>(std::move(settings))) {}
+
+const WireTraffic& ColyseusBackend::Traffic() const {
+    return impl->traffic;
+}
 
 ColyseusBackend::~ColyseusBackend() = default;
 
@@ -338,7 +346,7 @@ void ColyseusBackend::Join(Channel channel, MatchRequest request) {
                 token = std::move(token),
                 scope = std::make_shared<NetworkActivity::Scope>()]() mutable {
         auto connection =
-            std::make_shared<Connection>(i->io, i->settings, channel, id, i->inbox,
+            std::make_shared<Connection>(i->io, i->settings, channel, id, i->inbox, i->traffic,
                                          [i](uint64_t done) { i->connections.erase(done); });
         i->connections[id] = connection;
         connection->Start(std::move(path), std::move(body), std::move(token), std::move(*scope));

@@ -4,6 +4,7 @@
 // on one I/O thread owned by this object; the main thread only posts to it and takes finished
 // events from a queue in Poll(), so no call here blocks.
 #include "platform/rooms/RoomBackend.h"
+#include "platform/rooms/WireTraffic.h"
 
 #include <chrono>
 #include <cstdint>
@@ -36,6 +37,9 @@ public:
     void QueryOnline() override;
     void Poll(std::vector<rooms::BackendEvent>& out) override;
     double LocalMillis() const override;
+
+    /// What this client's WebSockets carried so far (any thread).
+    const rooms::WireTraffic& Traffic() const;
 
 private:
     struct Impl;

@@ -9,4 +9,5 @@ list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     rooms/RoomsMixedTest.cpp
     rooms/ServerClockTest.cpp
     rooms/VehicleNetworkViewTest.cpp
+    rooms/WireTrafficTest.cpp
 )
