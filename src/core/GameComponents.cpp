@@ -151,3 +151,6 @@ KV_LINK_COMPONENT(LoopSoundPlayer);
 KV_LINK_COMPONENT(RaceWinnerScreen);
 KV_LINK_COMPONENT(RaceLoserScreen);
 KV_LINK_COMPONENT(PlayagainPopup);
+KV_LINK_COMPONENT(ResultAnimHandler);
+KV_LINK_COMPONENT(RaceFinishCameraAnimation);
+KV_LINK_COMPONENT(RaceScreensSample);

@@ -5,8 +5,11 @@ list(APPEND KORVANE_GAME_SOURCES
     race/GameplayScreen.cpp
     race/LoopSoundPlayer.cpp
     race/PlayagainPopup.cpp
+    race/RaceFinishCameraAnimation.cpp
     race/RaceLoserScreen.cpp
     race/RaceResultScreen.cpp
+    race/RaceScreensSample.cpp
     race/RaceWinnerScreen.cpp
     race/RematchRequest.cpp
+    race/ResultAnimHandler.cpp
 )

@@ -66,7 +66,7 @@ protected:
     /// Loads the race screens as the scene of that name (the exit popup reads the name).
     void LoadRaceScene(const std::string& sceneName = "CarMultiplayer") {
         raceScene = sceneName;
-        sceneText = std::string(R"({"roots": [)") + RACE_ROOTS + "]}";
+        sceneText = std::string(R"({"roots": [)") + raceRoots + extraRoots + "]}";
         auto registered = platform::SceneFiles::Register(sim.engine(), sceneName, raceLibrary);
         ASSERT_TRUE(registered) << registered.Error();
         sim.engine().scenes.Register("Empty", [](platform::Scene&) {});
@@ -119,6 +119,8 @@ protected:
     std::unique_ptr<platform::RoomClient> opponent = NewClient("ravi");
     RecordingRaceControls controls;
     std::string raceScene;
+    std::string raceRoots = RACE_ROOTS;
+    std::string extraRoots;  ///< more roots for the race scene, each after a comma
     platform::PrefabLibrary raceLibrary{
         [this](const std::string& path) -> std::optional<std::string> {
             if (path == fmt::format("scenes/{}.json", raceScene)) return sceneText;

@@ -3,4 +3,5 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     race/GameplayScreenTest.cpp
     race/LoopSoundPlayerTest.cpp
     race/RaceResultScreensTest.cpp
+    race/ResultAnimHandlerTest.cpp
 )
