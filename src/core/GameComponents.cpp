@@ -142,3 +142,12 @@ KV_LINK_COMPONENT(TandCPopup);
 void Korvane::RegisterGameComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.
 }
+
+// race screens
+KV_LINK_COMPONENT(GameplayScreen);
+KV_LINK_COMPONENT(ExitRacePopup);
+KV_LINK_COMPONENT(GameExitPopup);
+KV_LINK_COMPONENT(LoopSoundPlayer);
+KV_LINK_COMPONENT(RaceWinnerScreen);
+KV_LINK_COMPONENT(RaceLoserScreen);
+KV_LINK_COMPONENT(PlayagainPopup);

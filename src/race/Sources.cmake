@@ -1,3 +1,12 @@
 # The race runtime: race controller, countdowns, race scenes, in-race screens and results.
 list(APPEND KORVANE_GAME_SOURCES
+    race/ExitRacePopup.cpp
+    race/GameExitPopup.cpp
+    race/GameplayScreen.cpp
+    race/LoopSoundPlayer.cpp
+    race/PlayagainPopup.cpp
+    race/RaceLoserScreen.cpp
+    race/RaceResultScreen.cpp
+    race/RaceWinnerScreen.cpp
+    race/RematchRequest.cpp
 )
