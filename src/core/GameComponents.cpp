@@ -151,3 +151,7 @@ KV_LINK_COMPONENT(LoopSoundPlayer);
 KV_LINK_COMPONENT(RaceWinnerScreen);
 KV_LINK_COMPONENT(RaceLoserScreen);
 KV_LINK_COMPONENT(PlayagainPopup);
+
+// race controller
+KV_LINK_COMPONENT(GameManager);
+KV_LINK_COMPONENT(PlayerManager);

@@ -1,12 +1,17 @@
 # The race runtime: race controller, countdowns, race scenes, in-race screens and results.
 list(APPEND KORVANE_GAME_SOURCES
     race/ExitRacePopup.cpp
+    race/GameManager.cpp
+    race/GameManagerPlayers.cpp
     race/GameExitPopup.cpp
     race/GameplayScreen.cpp
     race/LoopSoundPlayer.cpp
     race/PlayagainPopup.cpp
+    race/PlayerManager.cpp
     race/RaceLoserScreen.cpp
+    race/RaceRecorder.cpp
     race/RaceResultScreen.cpp
     race/RaceWinnerScreen.cpp
     race/RematchRequest.cpp
+    race/RoadHash.cpp
 )
