@@ -139,6 +139,11 @@ KV_LINK_COMPONENT(SignupOtpPopup);
 KV_LINK_COMPONENT(LoginOtpPopup);
 KV_LINK_COMPONENT(TandCPopup);
 
+// race: synchronised countdowns
+KV_LINK_COMPONENT(RaceCountdownTimer);
+KV_LINK_COMPONENT(GameCountdownTimer);
+KV_LINK_COMPONENT(RespawnTimer);
+
 void Korvane::RegisterGameComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.
 }

@@ -1,6 +1,8 @@
 # The race runtime: race controller, countdowns, race scenes, in-race screens and results.
 list(APPEND KORVANE_GAME_SOURCES
+    race/CountdownClock.cpp
     race/ExitRacePopup.cpp
+    race/GameCountdownTimer.cpp
     race/GameManager.cpp
     race/GameManagerPlayers.cpp
     race/GameExitPopup.cpp
@@ -8,10 +10,12 @@ list(APPEND KORVANE_GAME_SOURCES
     race/LoopSoundPlayer.cpp
     race/PlayagainPopup.cpp
     race/PlayerManager.cpp
+    race/RaceCountdownTimer.cpp
     race/RaceLoserScreen.cpp
     race/RaceRecorder.cpp
     race/RaceResultScreen.cpp
     race/RaceWinnerScreen.cpp
     race/RematchRequest.cpp
+    race/RespawnTimer.cpp
     race/RoadHash.cpp
 )

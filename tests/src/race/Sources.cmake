@@ -1,2 +1,4 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
+    race/CountdownTimersTest.cpp
+    race/RespawnTimerTest.cpp
 )
