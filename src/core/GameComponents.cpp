@@ -160,3 +160,7 @@ KV_LINK_COMPONENT(PlayagainPopup);
 // race controller
 KV_LINK_COMPONENT(GameManager);
 KV_LINK_COMPONENT(PlayerManager);
+KV_LINK_COMPONENT(RaceCar);
+KV_LINK_COMPONENT(CarMultiplayer);
+KV_LINK_COMPONENT(CarNetworkSpawner);
+KV_LINK_COMPONENT(CameraController);

@@ -17,6 +17,7 @@
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/rooms/NetworkView.h"
 #include "platform/widgets/Text.h"
+#include "race/GameCountdownTimer.h"
 #include "race/PlayerManager.h"
 #include "race/RaceRecorder.h"
 #include "screens/LoadingScreen.h"
@@ -66,12 +67,16 @@ void GameManager::OnCreate() {
     if (!instance) {
         instance = this;
         RaceControls::Install(this);
+        RaceReadiness::Install(this);
     }
     recorder = std::make_unique<RaceRecorder>();
 }
 
 void GameManager::OnEnable() {
     Listen();
+    // The race timer drops all its listeners once raised; each scene subscribes anew.
+    gameTimerListener =
+        GameCountdownTimer::OnGameRaceCountdownTimerEnds.Subscribe([this] { OnGameTimerEnds(); });
 }
 
 void GameManager::Listen() {
@@ -94,6 +99,7 @@ void GameManager::OnStart() {
 
 void GameManager::OnDisable() {
     room.Clear();
+    GameCountdownTimer::OnGameRaceCountdownTimerEnds.Unsubscribe(gameTimerListener);
     platform::Log::Info("Call By End Game Stop Corotine");
     StopTask(updateTimerTask);
 }
@@ -101,6 +107,7 @@ void GameManager::OnDisable() {
 void GameManager::OnDestroy() {
     room.Clear();
     RaceControls::Remove(this);
+    RaceReadiness::Remove(this);
     if (instance == this) instance = nullptr;
 }
 
@@ -119,17 +126,19 @@ PlayerManager* GameManager::LocalPlayerManager() const {
     return found == playerManagers.end() ? nullptr : found->second;
 }
 
+bool GameManager::IsMasterClientSettled() const {
+    const platform::Room* current = CurrentRoom();
+    if (!current) return false;
+    int masters = 0;
+    for (const auto& [actor, player] : current->players)
+        if (!player.isInactive && actor == current->masterClientId) ++masters;
+    return masters == 1;
+}
+
 platform::Task<bool> GameManager::WaitForMasterClient() {
-    for (;;) {
-        const platform::Room* current = CurrentRoom();
-        if (current) {
-            int masters = 0;
-            for (const auto& [actor, player] : current->players)
-                if (!player.isInactive && actor == current->masterClientId) ++masters;
-            if (masters == 1) co_return true;
-        }
+    while (!IsMasterClientSettled())
         co_await platform::NextFrame{};
-    }
+    co_return true;
 }
 
 void GameManager::BroadCastWinner(int actorNumber) {

@@ -9,6 +9,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Task.h"
 #include "race/RaceControls.h"
+#include "race/RaceReadiness.h"
 
 #include <functional>
 #include <map>
@@ -27,7 +28,7 @@ namespace Korvane {
 class PlayerManager;
 class RaceRecorder;
 
-class GameManager : public platform::Component, public RaceControls {
+class GameManager : public platform::Component, public RaceControls, public RaceReadiness {
 public:
     /// The scene's controller: the first one created while none exists.
     static inline GameManager* instance = nullptr;
@@ -59,7 +60,9 @@ public:
     std::vector<platform::GameObject*> startAfterRoadCheck;
 
     /// `playerManagers` holds exactly two entries.
-    bool IsJoinAllPlayers() const { return playerManagers.size() == 2; }
+    bool IsJoinAllPlayers() const override { return playerManagers.size() == 2; }
+    /// Exactly one active player of the room is master client.
+    bool IsMasterClientSettled() const override;
     /// Both players have published the same road and the countdown may start.
     bool IsRoadChecked() const { return roadChecked; }
     /// The race was called off before its countdown.

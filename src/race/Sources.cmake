@@ -1,5 +1,9 @@
 # The race runtime: race controller, countdowns, race scenes, in-race screens and results.
 list(APPEND KORVANE_GAME_SOURCES
+    race/CameraController.cpp
+    race/CarMultiplayer.cpp
+    race/CarMultiplayerRoad.cpp
+    race/CarNetworkSpawner.cpp
     race/CountdownClock.cpp
     race/ExitRacePopup.cpp
     race/GameCountdownTimer.cpp
@@ -11,6 +15,7 @@ list(APPEND KORVANE_GAME_SOURCES
     race/PlayagainPopup.cpp
     race/PlayerManager.cpp
     race/RaceCountdownTimer.cpp
+    race/RaceCar.cpp
     race/RaceLoserScreen.cpp
     race/RaceRecorder.cpp
     race/RaceResultScreen.cpp
