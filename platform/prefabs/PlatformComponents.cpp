@@ -44,6 +44,10 @@ KV_LINK_COMPONENT(VerticalLayoutGroup);
 // device
 KV_LINK_COMPONENT(VideoPlayer);
 
+// rooms
+KV_LINK_COMPONENT(NetworkView);
+KV_LINK_COMPONENT(VehicleNetworkView);
+
 // sdk
 KV_LINK_COMPONENT(GatewayCheckoutPage);
 

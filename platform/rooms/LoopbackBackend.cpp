@@ -70,7 +70,7 @@ void LoopbackBackend::Poll(std::vector<BackendEvent>& out) {
 }
 
 double LoopbackBackend::LocalMillis() const {
-    return service ? service->NowMs() : 0;
+    return (service ? service->NowMs() : 0) + clockOffsetMs;
 }
 
 }  // namespace platform

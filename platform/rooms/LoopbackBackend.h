@@ -15,6 +15,10 @@ class LoopbackService;
 class LoopbackBackend : public rooms::RoomBackend {
 public:
     explicit LoopbackBackend(LoopbackService& service);
+
+    /// This client's own clock reads this many ms ahead of the service's time base (a device
+    /// whose clock is off; tests).
+    double clockOffsetMs = 0;
     ~LoopbackBackend() override;
 
     void Attach(Engine& engine) override;

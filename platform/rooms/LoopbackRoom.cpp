@@ -1,5 +1,6 @@
 #include "platform/rooms/LoopbackRoom.h"
 
+#include "platform/rooms/LoopbackBackend.h"
 #include "platform/rooms/NetworkObject.h"
 #include "platform/rooms/RoomProtocol.h"
 
@@ -293,8 +294,9 @@ LoopbackRoom::Player* LoopbackRoom::Sender(Client client) {
 void LoopbackRoom::Handle(Client client, const ClientRequest& request) {
     try {
         if (std::holds_alternative<TimeRequest>(request)) {
-            // Stamped on the clock's millisecond, so the estimate is exact, as the service is.
-            const double now = std::floor(hooks.now());
+            // Stamped on the clock's millisecond, so the estimate is exact, as the service is;
+            // in the client's own clock, as a real client stamps its request and the reply.
+            const double now = std::floor(hooks.now()) + client->clockOffsetMs;
             return hooks.send(client, TimeReply{hooks.serverTime(), now, now});
         }
         if (std::holds_alternative<OnlineRequest>(request))

@@ -183,7 +183,7 @@ void LoopbackService::Send(LoopbackBackend* client, Channel channel, const Clien
     if (channel == Channel::Lobby) {
         if (!lobby.count(client)) return;
         if (std::holds_alternative<TimeRequest>(request)) {
-            const double now = std::floor(NowMs());
+            const double now = std::floor(NowMs()) + client->clockOffsetMs;
             client->Deliver(Inbound{Channel::Lobby, TimeReply{ServerTime(), now, now}});
         } else if (std::holds_alternative<OnlineRequest>(request)) {
             client->Deliver(Inbound{Channel::Lobby, Counts()});

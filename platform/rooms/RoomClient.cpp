@@ -331,6 +331,14 @@ bool RoomClient::RemoveCachedEvents(std::optional<uint8_t> code, std::optional<i
 
 bool RoomClient::Rpc(int viewId, RpcMethod method, RoomValue args, RpcTarget target,
                      int targetActor, bool buffered) {
+    if (target == RpcTarget::AllLocalFirst) {
+        if (!InRoom()) return false;
+        if (!SendRoom(RpcRequest{viewId, method, args, static_cast<int>(RpcTarget::Others),
+                                 std::nullopt, buffered}))
+            return false;
+        rpcReceived.Raise(RpcCall{localActor, viewId, std::move(method), std::move(args)});
+        return true;
+    }
     std::optional<int> actor;
     if (target == RpcTarget::Player) actor = targetActor;
     return SendRoom(RpcRequest{viewId, std::move(method), std::move(args), static_cast<int>(target),

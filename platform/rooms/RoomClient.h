@@ -49,6 +49,9 @@ public:
     static RoomClient* Current();
     static void SetCurrent(RoomClient* client);
 
+    /// The engine whose frames drive this client.
+    Engine& ClientEngine() const { return engine; }
+
     // ---- settings ----
     std::string appVersion = "1.0";         ///< clients of different versions never meet
     bool automaticallySyncScene = false;    ///< load the scene the room's master loads

@@ -16,6 +16,8 @@ enum class RpcTarget {
     Others = 1,  ///< everyone but the caller
     MasterClient = 2,
     Player = 3,  ///< one actor
+    /// Everyone: the caller runs it at once, without the room; the others through the room.
+    AllLocalFirst = 4,
 };
 
 struct RpcCall {

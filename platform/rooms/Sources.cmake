@@ -8,6 +8,8 @@ list(APPEND KORVANE_PLATFORM_SOURCES
     rooms/LoopbackRoom.cpp
     rooms/LoopbackService.cpp
     rooms/MsgpackReader.cpp
+    rooms/NetworkObjects.cpp
+    rooms/NetworkView.cpp
     rooms/Room.cpp
     rooms/RoomClient.cpp
     rooms/RoomClientDispatch.cpp
@@ -16,4 +18,7 @@ list(APPEND KORVANE_PLATFORM_SOURCES
     rooms/RoomOptions.cpp
     rooms/RoomValue.cpp
     rooms/ServerClock.cpp
+    rooms/StateReader.cpp
+    rooms/StateWriter.cpp
+    rooms/VehicleNetworkView.cpp
 )

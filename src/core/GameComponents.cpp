@@ -139,6 +139,11 @@ KV_LINK_COMPONENT(SignupOtpPopup);
 KV_LINK_COMPONENT(LoginOtpPopup);
 KV_LINK_COMPONENT(TandCPopup);
 
+// race: synchronised countdowns
+KV_LINK_COMPONENT(RaceCountdownTimer);
+KV_LINK_COMPONENT(GameCountdownTimer);
+KV_LINK_COMPONENT(RespawnTimer);
+
 void Korvane::RegisterGameComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.
 }
@@ -154,3 +159,11 @@ KV_LINK_COMPONENT(PlayagainPopup);
 KV_LINK_COMPONENT(ResultAnimHandler);
 KV_LINK_COMPONENT(RaceFinishCameraAnimation);
 KV_LINK_COMPONENT(RaceScreensSample);
+
+// race controller
+KV_LINK_COMPONENT(GameManager);
+KV_LINK_COMPONENT(PlayerManager);
+KV_LINK_COMPONENT(RaceCar);
+KV_LINK_COMPONENT(CarMultiplayer);
+KV_LINK_COMPONENT(CarNetworkSpawner);
+KV_LINK_COMPONENT(CameraController);

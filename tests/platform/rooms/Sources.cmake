@@ -1,6 +1,7 @@
 list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     rooms/ColyseusBackendTest.cpp
     rooms/ColyseusMatchmakingTest.cpp
+    rooms/NetworkViewContractTest.cpp
     rooms/RoomClientTest.cpp
     rooms/RoomCodecTest.cpp
     rooms/RoomContractTest.cpp

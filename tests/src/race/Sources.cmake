@@ -1,7 +1,9 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
+    race/CountdownTimersTest.cpp
     race/GameExitPopupTest.cpp
     race/GameplayScreenTest.cpp
     race/LoopSoundPlayerTest.cpp
     race/RaceResultScreensTest.cpp
+    race/RespawnTimerTest.cpp
     race/ResultAnimHandlerTest.cpp
 )
