@@ -12,14 +12,21 @@
 #include "platform/vehicles/FollowMath.h"
 #include "platform/vehicles/PlayerVehicles.h"
 #include "platform/vehicles/VehicleFollowCamera.h"
+#include "race/GameManager.h"
 
 #include <algorithm>
 
 namespace Korvane {
 
-void RaceFinishCameraAnimation::OnEnable() {}
+void RaceFinishCameraAnimation::OnEnable() {
+    GameManager::OnRaceEnds.Unsubscribe(raceEnds);
+    raceEnds = GameManager::OnRaceEnds.Subscribe([this] { OnRaceEnds(); });
+}
 
-void RaceFinishCameraAnimation::OnDisable() {}
+void RaceFinishCameraAnimation::OnDisable() {
+    GameManager::OnRaceEnds.Unsubscribe(raceEnds);
+    raceEnds = 0;
+}
 
 void RaceFinishCameraAnimation::OnRaceEnds() {
     if (GameEnums::vehicleType == VehicleType::Bike)
@@ -35,10 +42,18 @@ void RaceFinishCameraAnimation::AnimateForFinish(bool animate) {
     if (platform::Transform* parent = transform().parent())
         if (auto* follow = parent->gameObject().GetComponent<platform::VehicleFollowCamera>())
             car = follow->target;
+    auto* ownFollow = gameObject().GetComponent<platform::VehicleFollowCamera>();
+    if (!car && ownFollow) car = ownFollow->target;
     if (!car)
         if (platform::CarController* active =
                 platform::PlayerVehicles::ActivePlayerVehicle(engine()))
             car = &active->transform();
+    // A camera that is its own follow camera would be pulled back behind the car every frame:
+    // it rides with the car instead, as the bike's camera does.
+    if (ownFollow && car) {
+        ownFollow->SetEnabled(false);
+        transform().SetParent(car, true);
+    }
     LookAt(car);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The finishing shot: when the race ends the race camera glides to a set place beside the
 // player's vehicle and keeps looking at it. It sits on the camera object under the vehicle
-// follow camera (cars), or re-parents itself under the local bike (bikes).
+// follow camera (cars), or on the follow camera itself, and then rides with the car; on a bike
+// it re-parents itself under the local bike. It hears the race controller's race end.
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Vector3.h"
@@ -15,7 +16,7 @@ namespace Korvane {
 class RaceFinishCameraAnimation : public platform::Component {
 public:
     float moveSpeed = 1;               ///< per second, the share of the way closed each second
-    platform::Vector3 finalCameraPos;  ///< relative to the camera's parent
+    platform::Vector3 finalCameraPos;  ///< metres, relative to the camera's parent
     bool shouldAnimateForFinish = false;
 
     /// The look-at constraint: active, its one source and the source's weight (0..1).
