@@ -110,7 +110,10 @@ platform::Task<void> CarMultiplayer::SceneStart() {
     platform::PlayerVehicles::SetDashboard(engine(), false);
     ShowPlayerStatusUI(false);
     if (!InRoom()) co_return;
-    if (spawner) co_await spawner->LoadVehicleFromAssetBundle();
+    if (spawner) {
+        auto loaded = co_await spawner->LoadVehicleFromAssetBundle();
+        if (!loaded) co_return;  // logged where it failed; no car without its template
+    }
     co_await platform::NextFrame{};
     co_await platform::NextFrame{};
     co_await SetThemeBlockGenerator(GameEnums::themeType);
