@@ -5,6 +5,7 @@ list(APPEND KORVANE_GAME_SOURCES
     race/CarMultiplayerRoad.cpp
     race/CarNetworkSpawner.cpp
     race/CountdownClock.cpp
+    race/DirectionArrow.cpp
     race/ExitRacePopup.cpp
     race/GameCountdownTimer.cpp
     race/GameExitPopup.cpp
@@ -12,6 +13,7 @@ list(APPEND KORVANE_GAME_SOURCES
     race/GameManagerPlayers.cpp
     race/GameplayScreen.cpp
     race/LoopSoundPlayer.cpp
+    race/Minimap.cpp
     race/PlayagainPopup.cpp
     race/PlayerManager.cpp
     race/RaceCar.cpp
@@ -25,5 +27,6 @@ list(APPEND KORVANE_GAME_SOURCES
     race/RematchRequest.cpp
     race/RespawnTimer.cpp
     race/ResultAnimHandler.cpp
+    race/ResultBlockThemeSelector.cpp
     race/RoadHash.cpp
 )

@@ -6,6 +6,7 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     race/LoopSoundPlayerTest.cpp
     race/RaceFinishCameraAnimationTest.cpp
     race/RaceResultScreensTest.cpp
+    race/RaceSceneryTest.cpp
     race/RematchExchangeTest.cpp
     race/RespawnTimerTest.cpp
     race/ResultAnimHandlerTest.cpp
