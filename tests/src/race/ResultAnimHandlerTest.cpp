@@ -3,8 +3,12 @@
 #include "core/GameEnums.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicles/CarController.h"
+#include "platform/vehicles/PlayerVehicles.h"
 #include "race/RaceLoserScreen.h"
 #include "race/RaceWinnerScreen.h"
+#include "tests/platform/vehicles/VehicleRoad.h"
 #include "tests/src/race/RaceScreensFixture.h"
 
 namespace Korvane::UI::Tests {
@@ -106,6 +110,30 @@ TEST_F(ResultScreenAtStartTest, AResultScreenOpenWhenTheSceneStartsKeepsItsStage
     sim.Simulate(1);
     EXPECT_TRUE(Shown(handler->winnerAnimBlock));
     EXPECT_TRUE(Shown(handler->onlineSpawnedVehicle));
+}
+
+TEST_F(ResultAnimHandlerTest, InPracticeThePlayersOwnCarIsStoppedAndStoodOnTheStage) {
+    GameEnums::raceItem = RaceItem::Practice;
+    platform::CarController* car = vehicles_test::MakeCar(sim.engine(), {0, 1, 40}, false);
+    platform::PlayerVehicles::RegisterPlayerVehicle(sim.engine(), car);
+    sim.Simulate(0.5);
+    car->rigidbody()->SetVelocity({0, 0, 12});
+    platform::GameObject* place = platform::GameObject::Create("Place");
+    place->transform().SetPosition({-500, 0.9f, 0});
+    place->transform().SetRotation(platform::Quaternion::Euler(0, 215, 0));
+
+    handler->PlaceVehicle(&place->transform());
+    EXPECT_FALSE(car->enabled());
+    EXPECT_EQ(car->transform().position(), place->transform().position());
+    EXPECT_NEAR(car->transform().eulerAngles().y, 215, 0.01f);
+    platform::Rigidbody* body = car->rigidbody();
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_TRUE(body->freezePositionX);
+    EXPECT_TRUE(body->freezePositionZ);
+    EXPECT_EQ(body->velocity(), platform::Vector3{});
+    EXPECT_EQ(handler->onlineSpawnedVehicle, nullptr);  // no display vehicle in practice
+    platform::GameObject::Destroy(place);
+    platform::GameObject::Destroy(&car->gameObject());
 }
 
 TEST_F(ResultAnimHandlerTest, TheTypeIndexesTheConfiguredTemplatesFirst) {
