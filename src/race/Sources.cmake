@@ -15,6 +15,7 @@ list(APPEND KORVANE_GAME_SOURCES
     race/PlayagainPopup.cpp
     race/PlayerManager.cpp
     race/RaceCountdownTimer.cpp
+    race/RaceBot.cpp
     race/RaceCar.cpp
     race/RaceLoserScreen.cpp
     race/RaceRecorder.cpp
