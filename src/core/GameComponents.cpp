@@ -170,3 +170,4 @@ KV_LINK_COMPONENT(RaceCar);
 KV_LINK_COMPONENT(CarMultiplayer);
 KV_LINK_COMPONENT(CarNetworkSpawner);
 KV_LINK_COMPONENT(CameraController);
+KV_LINK_COMPONENT(RaceBot);

@@ -98,6 +98,7 @@ private:
     void HoldLocalCar(bool held);
     void BindResetButton();
     void PlaceOnRoad(RaceCar& car);
+    void DisableResetButton();
 
     RoomSubscriptions room;
     std::vector<std::function<void()>> unsubscribe;
@@ -105,6 +106,7 @@ private:
     platform::SubscriptionId resetClick = 0;
     bool started = false;
     bool raceReleased = false;
+    bool resetDisabled = false;  ///< the counted recentres reached their limit in this scene
 };
 
 }  // namespace Korvane

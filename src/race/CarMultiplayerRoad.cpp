@@ -35,6 +35,7 @@ void CarMultiplayer::OnUpdate() {
     KV_PROFILE_SCOPE("CarMultiplayer::OnUpdate");
     if (shouldStopTheCar) StopTheCar();
     UpdatePlayerRank();
+    if (resetDisabled) DisableResetButton();
 }
 
 void CarMultiplayer::UpdatePlayerRank() {
@@ -85,6 +86,12 @@ void CarMultiplayer::RespawnToCenterWithCounter(bool changeCounter) {
     if (!changeCounter) return;
     ++resetCounter;
     if (resetCounter != MAX_COUNTED_RESETS) return;
+    resetDisabled = true;
+    DisableResetButton();
+}
+
+void CarMultiplayer::DisableResetButton() {
+    // The button's own cool-down makes it clickable again when it ends: this stays the last word.
     auto* gameplay =
         UI::FindScreenOfScene<UI::GameplayScreen>(UISystem::ScreenName::GameplayScreen);
     if (gameplay && gameplay->resetButton) gameplay->resetButton->interactable = false;

@@ -195,12 +195,12 @@ void GameManager::StartRace() {
     isWinnerDeclare = false;
     ShowAmountLoader(true);
     if (!InRoom() || !Api()) return;
-    Api()->StartRace(
-        GameConstants::UniqueRoomCode, [this](std::string_view reply) { OnStartReply(reply); },
-        [this](std::string_view error) {
-            recorder->Record("start_reply", {{"error", std::string(error)}});
-            RaceLog("Start Race failed with error", error);
-        });
+    Api()->StartRace(GameConstants::UniqueRoomCode,
+                     guard.Wrap([this](std::string_view reply) { OnStartReply(reply); }),
+                     guard.Wrap([this](std::string_view error) {
+                         recorder->Record("start_reply", {{"error", std::string(error)}});
+                         RaceLog("Start Race failed with error", error);
+                     }));
 }
 
 void GameManager::OnStartReply(std::string_view reply) {
@@ -222,7 +222,8 @@ void GameManager::OnStartReply(std::string_view reply) {
 void GameManager::UpdateRaceTimer() {
     if (!InRoom() || !Api()) return;
     Api()->UpdateRaceTimer(
-        GameConstants::UniqueRoomCode, [this](std::string_view reply) { OnTimerReply(reply); },
+        GameConstants::UniqueRoomCode,
+        guard.Wrap([this](std::string_view reply) { OnTimerReply(reply); }),
         [](std::string_view error) { platform::Log::Error("UpdateRaceTimer(): {}", error); });
 }
 
@@ -350,17 +351,16 @@ void GameManager::EndRace(int winner, const std::string& endReason,
         if (onCallback) onCallback();
         return;
     }
-    Api()->EndRace(
-        GameConstants::UniqueRoomCode, status, endReason,
-        [this, winner, endReason, onCallback](std::string_view reply) {
-            OnEndReply(winner, endReason, reply);
-            if (onCallback) onCallback();
-        },
-        [this, onCallback](std::string_view error) {
-            recorder->Record("end_reply", {{"error", std::string(error)}});
-            RaceLog("Race Ends", "End race failed with " + std::string(error));
-            if (onCallback) onCallback();
-        });
+    Api()->EndRace(GameConstants::UniqueRoomCode, status, endReason,
+                   guard.Wrap([this, winner, endReason, onCallback](std::string_view reply) {
+                       OnEndReply(winner, endReason, reply);
+                       if (onCallback) onCallback();
+                   }),
+                   guard.Wrap([this, onCallback](std::string_view error) {
+                       recorder->Record("end_reply", {{"error", std::string(error)}});
+                       RaceLog("Race Ends", "End race failed with " + std::string(error));
+                       if (onCallback) onCallback();
+                   }));
 }
 
 void GameManager::OnEndReply(int, const std::string& endReason, std::string_view reply) {

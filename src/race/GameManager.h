@@ -10,6 +10,7 @@
 #include "platform/engine/Task.h"
 #include "race/RaceControls.h"
 #include "race/RaceReadiness.h"
+#include "screens/common/ReplyGuard.h"
 
 #include <functional>
 #include <map>
@@ -128,6 +129,7 @@ private:
     std::string LocalNickname() const;
 
     RoomSubscriptions room;
+    UI::ReplyGuard guard;  ///< replies that arrive after the scene has gone are dropped
     platform::SubscriptionId gameTimerListener = 0;
     std::unique_ptr<RaceRecorder> recorder;
     platform::TaskHandle sceneTask;

@@ -203,12 +203,12 @@ void GameManager::CancelRace() {
                          {{"winner", -1}, {"status", "N"}, {"reason", "Road mismatch"}});
         APIManager::Instance->EndRace(
             GameConstants::UniqueRoomCode, "N", "Road mismatch",
-            [this](std::string_view reply) {
+            guard.Wrap([this](std::string_view reply) {
                 recorder->Record("end_reply", {{"reply", std::string(reply)}});
-            },
-            [this](std::string_view error) {
+            }),
+            guard.Wrap([this](std::string_view error) {
                 recorder->Record("end_reply", {{"error", std::string(error)}});
-            });
+            }));
     }
     OnRaceCancelled.Raise(std::string(ROAD_MISMATCH_MESSAGE));
     auto* gameplay = UI::FindScreenOfScene<UISystem::Screen>(UISystem::ScreenName::GameplayScreen);

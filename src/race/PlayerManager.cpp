@@ -13,10 +13,13 @@
 #include "platform/vehicles/CarController.h"
 #include "race/GameManager.h"
 #include "race/RaceScene.h"
+#include "track/TrackLayers.h"
 
 #include <string>
 
 namespace Korvane {
+
+PlayerManager::PlayerManager() : roadLayer(TrackLayers::RoadMask()) {}
 
 void PlayerManager::OnCreate() {
     if (GameEnums::vehicleType == VehicleType::Bike)

@@ -21,8 +21,10 @@ public:
 
     platform::CarController* carController = nullptr;
     platform::BikeController* bikeController = nullptr;
-    uint32_t roadLayer = 0;  ///< configured; what counts as road for the stuck check
-    float timer = 0;         ///< s the vehicle has been stuck
+    uint32_t roadLayer;  ///< what counts as road for the stuck check (the road decks)
+    float timer = 0;     ///< s the vehicle has been stuck
+
+    PlayerManager();
 
     /// The vehicle's networked view (on the same object), or null.
     platform::NetworkView* View() const { return view; }

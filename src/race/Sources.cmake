@@ -16,6 +16,7 @@ list(APPEND KORVANE_GAME_SOURCES
     race/Minimap.cpp
     race/PlayagainPopup.cpp
     race/PlayerManager.cpp
+    race/RaceBot.cpp
     race/RaceCar.cpp
     race/RaceCountdownTimer.cpp
     race/RaceFinishCameraAnimation.cpp

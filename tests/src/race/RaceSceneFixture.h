@@ -128,6 +128,7 @@ protected:
         GameConstants::Update_Race_Timer_After_Minutes = 1;
         GameConstants::MaxWaitTimeForOpponentAfterGameStart = 30;
         GameConstants::UserId = "11";
+        GameConstants::RaceRecenterCountBreakdown = 10.0f;  // an entry of 50 gets 3 attempts
         GameEnums::raceType = RaceType::TargetSet;
         GameEnums::themeType = ThemeType::City;
         GameEnums::vehicleType = VehicleType::Car;
