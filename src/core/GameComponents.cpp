@@ -148,3 +148,27 @@ KV_LINK_COMPONENT(RespawnTimer);
 void Korvane::RegisterGameComponents() {
     // The lines above did the work when this file was linked, which calling this ensures.
 }
+
+// race screens
+KV_LINK_COMPONENT(GameplayScreen);
+KV_LINK_COMPONENT(ExitRacePopup);
+KV_LINK_COMPONENT(GameExitPopup);
+KV_LINK_COMPONENT(LoopSoundPlayer);
+KV_LINK_COMPONENT(RaceWinnerScreen);
+KV_LINK_COMPONENT(RaceLoserScreen);
+KV_LINK_COMPONENT(PlayagainPopup);
+KV_LINK_COMPONENT(ResultAnimHandler);
+KV_LINK_COMPONENT(RaceFinishCameraAnimation);
+KV_LINK_COMPONENT(RaceScreensSample);
+KV_LINK_COMPONENT(DirectionArrow);
+KV_LINK_COMPONENT(Minimap);
+KV_LINK_COMPONENT(ResultBlockThemeSelector);
+
+// race controller
+KV_LINK_COMPONENT(GameManager);
+KV_LINK_COMPONENT(PlayerManager);
+KV_LINK_COMPONENT(RaceCar);
+KV_LINK_COMPONENT(CarMultiplayer);
+KV_LINK_COMPONENT(CarNetworkSpawner);
+KV_LINK_COMPONENT(CameraController);
+KV_LINK_COMPONENT(RaceBot);

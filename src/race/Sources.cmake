@@ -1,7 +1,33 @@
 # The race runtime: race controller, countdowns, race scenes, in-race screens and results.
 list(APPEND KORVANE_GAME_SOURCES
+    race/CameraController.cpp
+    race/CarMultiplayer.cpp
+    race/CarMultiplayerRoad.cpp
+    race/CarNetworkSpawner.cpp
     race/CountdownClock.cpp
+    race/DirectionArrow.cpp
+    race/ExitRacePopup.cpp
     race/GameCountdownTimer.cpp
+    race/GameExitPopup.cpp
+    race/GameManager.cpp
+    race/GameManagerPlayers.cpp
+    race/GameplayScreen.cpp
+    race/LoopSoundPlayer.cpp
+    race/Minimap.cpp
+    race/PlayagainPopup.cpp
+    race/PlayerManager.cpp
+    race/RaceBot.cpp
+    race/RaceCar.cpp
     race/RaceCountdownTimer.cpp
+    race/RaceFinishCameraAnimation.cpp
+    race/RaceLoserScreen.cpp
+    race/RaceRecorder.cpp
+    race/RaceResultScreen.cpp
+    race/RaceScreensSample.cpp
+    race/RaceWinnerScreen.cpp
+    race/RematchRequest.cpp
     race/RespawnTimer.cpp
+    race/ResultAnimHandler.cpp
+    race/ResultBlockThemeSelector.cpp
+    race/RoadHash.cpp
 )

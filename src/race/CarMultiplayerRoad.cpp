@@ -1,0 +1,148 @@
+// The car race scene's per-frame work: the live ranking of the two cars, stopping the car, and
+// putting the local car back on the road.
+#include "platform/engine/FrameProfiler.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicles/CarController.h"
+#include "platform/vehicles/PlayerVehicles.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
+#include "race/CarMultiplayer.h"
+#include "race/GameplayScreen.h"
+#include "race/RaceCar.h"
+#include "race/RaceScreenLookup.h"
+#include "track/BlockGenerator.h"
+
+#include <cmath>
+
+namespace Korvane {
+
+namespace {
+
+constexpr int MAX_ROAD_CASTS = 101;
+constexpr float CAST_HEIGHT = 40;
+constexpr float CAST_DISTANCE = 50;
+constexpr float LIFT = 1.5f;     ///< units above the road hit
+constexpr float STOP_SPEED = 6;  ///< km/h
+const platform::Vector3 CAST_HALF_EXTENTS{1, 1, 2};
+
+}  // namespace
+
+void CarMultiplayer::OnUpdate() {
+    KV_PROFILE_SCOPE("CarMultiplayer::OnUpdate");
+    if (shouldStopTheCar) StopTheCar();
+    UpdatePlayerRank();
+    if (resetDisabled) DisableResetButton();
+}
+
+void CarMultiplayer::UpdatePlayerRank() {
+    networkPlayers.clear();
+    for (platform::GameObject* object :
+         platform::GameObject::FindGameObjectsWithTag(BlockGenerator::VEHICLE_TAG))
+        if (auto* car = object->GetComponent<RaceCar>()) networkPlayers.push_back(car);
+    const int length = FINITE_TRACK_LENGTH * 100;
+    auto progress = [length](const RaceCar& car) {
+        return length == 0 ? 0.0f : std::fabs(car.transform().position().z) / length;
+    };
+    if (networkPlayers.size() == 2) {
+        const RaceCar& first = *networkPlayers[0];
+        const RaceCar& second = *networkPlayers[1];
+        const float a = progress(first);
+        const float b = progress(second);
+        if (a > b)
+            UpdatePlayerRanksWithProgress(first.PlayerName(), second.PlayerName(), a, b);
+        else
+            UpdatePlayerRanksWithProgress(second.PlayerName(), first.PlayerName(), b, a);
+    } else if (networkPlayers.size() == 1) {
+        const RaceCar& only = *networkPlayers[0];
+        UpdatePlayerRanksWithProgress(only.PlayerName(), "", progress(only), 0);
+    } else {
+        UpdatePlayerRanksWithProgress("", "", 0, 0);
+    }
+}
+
+void CarMultiplayer::UpdatePlayerRanksWithProgress(const std::string& rank1PlayerName,
+                                                   const std::string& rank2PlayerName,
+                                                   float rank1Progress, float rank2Progress) {
+    UpdatePlayerRanks(rank1PlayerName, rank2PlayerName);
+    if (Rank1ProgressSlider) Rank1ProgressSlider->SetFillAmount(rank1Progress);
+    if (Rank2ProgressSlider) Rank2ProgressSlider->SetFillAmount(rank2Progress);
+}
+
+void CarMultiplayer::UpdatePlayerRanks(const std::string& rank1PlayerName,
+                                       const std::string& rank2PlayerName) {
+    if (Rank1PlayerName) Rank1PlayerName->SetText("1. " + rank1PlayerName);
+    if (Rank2PlayerName)
+        Rank2PlayerName->SetText(
+            "2. " + (rank2PlayerName.empty() ? std::string("Player Name") : rank2PlayerName));
+}
+
+void CarMultiplayer::RespawnToCenterWithCounter(bool changeCounter) {
+    for (RaceCar* car : networkPlayers)
+        if (car && car->IsMine() && car->IsOwnerActive()) PlaceOnRoad(*car);
+    if (!changeCounter) return;
+    ++resetCounter;
+    if (resetCounter != MAX_COUNTED_RESETS) return;
+    resetDisabled = true;
+    DisableResetButton();
+}
+
+void CarMultiplayer::DisableResetButton() {
+    // The button's own cool-down makes it clickable again when it ends: this stays the last word.
+    auto* gameplay =
+        UI::FindScreenOfScene<UI::GameplayScreen>(UISystem::ScreenName::GameplayScreen);
+    if (gameplay && gameplay->resetButton) gameplay->resetButton->interactable = false;
+}
+
+void CarMultiplayer::PlaceOnRoad(RaceCar& car) {
+    platform::Rigidbody* body = car.Car() ? car.Car()->rigidbody() : nullptr;
+    const float forwardSpeed = body ? body->velocity().z : 0.0f;
+    float z = car.transform().position().z;
+    float groundY = 0;
+    for (int cast = 0; cast < MAX_ROAD_CASTS; ++cast) {
+        const auto hit =
+            platform::Physics::BoxCast(engine(), {0, CAST_HEIGHT, z}, CAST_HALF_EXTENTS, {0, -1, 0},
+                                       platform::Quaternion::Identity(), CAST_DISTANCE);
+        if (!hit) continue;
+        groundY = hit->point.y;
+        if (hit->gameObject && (roadLayer & (1u << hit->gameObject->layer))) {
+            platform::Log::Info("isGround");
+            break;
+        }
+        platform::Log::Info("isGround false");
+        z += 1;
+    }
+    const platform::Vector3 at{0, groundY + LIFT, z};
+    car.transform().SetPosition(at);
+    car.transform().SetRotation(platform::Quaternion::Identity());
+    if (!body) return;
+    body->MovePosition(at);
+    body->MoveRotation(platform::Quaternion::Identity());
+    body->SetVelocity({0, 0, forwardSpeed});
+    body->SetAngularVelocity({});
+}
+
+void CarMultiplayer::StopTheCar() {
+    platform::CarController* car = platform::PlayerVehicles::ActivePlayerVehicle(engine());
+    if (!car) return;
+    const float speed = car->Speed();
+    platform::Log::Info("Stopping the Car : {}", speed);
+    if (speed > STOP_SPEED) {
+        car->brakeInput = 1;
+        return;
+    }
+    if (car->IsKinematic()) {
+        const platform::Vector3 direction = car->Direction();
+        platform::Log::Info(" direction : ({}, {}, {})", direction.x, direction.y, direction.z);
+        car->SetKinematic(false);
+        shouldStopTheCar = false;
+    } else {
+        car->SetKinematic(true);
+        car->throttleInput = 0;
+    }
+}
+
+}  // namespace Korvane

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Two real clients race each other for money: the game server (--dev, a fresh database, one
+# car entry of 10 Rs. over three blocks) and the room service on free ports, two players signed
+# up and holding 100 Rs. each, then both clients at once in real time (RaceBot at the wheel, one
+# faster than the other) through the countdown to the winner and loser screens. Afterwards the
+# server's ledger must show each entry debited once and the prize credited once, to the winner.
+# Usage: race.sh BUILD_DIR DATA_DIR [SCREENSHOT_DIR]  (with a screenshot folder: --render)
+set -eEuo pipefail
+trap 'echo "race.sh:$LINENO: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
+build=$1 data=$2 shots=${3:-}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local status=$?
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+fail() { echo "race: $*" >&2; exit 1; }
+# shellcheck source=../support/await-port.sh
+source "$root/tests/support/await-port.sh"
+
+"$root/scripts/local-config" >/dev/null
+"$build/korvane-server" --dev --listen 127.0.0.1:0 --db "$work/server.db" \
+  --cert "$root/var/server.crt" --key "$root/var/server.key" --content "$build/content" \
+  --config "$root/tests/flows/race_entry.json" >"$work/server.log" 2>&1 &
+pids+=($!)
+await_port "$work/server.log" "${pids[-1]}"
+server=https://127.0.0.1:$port
+node "$root/rooms/server.mjs" --port 0 --host 127.0.0.1 >"$work/rooms.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 150); do
+  rooms=$(sed -n 's/.*listening on \(ws:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' "$work/rooms.log" || true)
+  [ -n "$rooms" ] && break
+  sleep 0.1
+done
+[ -n "$rooms" ] || fail "the room service did not start: $(cat "$work/rooms.log")"
+query() { sqlite3 -cmd ".timeout 5000" "$work/server.db" "$1"; }
+
+client() {  # data folder, log, options...
+  local folder=$1 log=$2
+  shift 2
+  "$build/korvane" --headless --no-network-probe --server "$server" --rooms "$rooms" \
+    --data-dir "$folder" "$@" >"$log" 2>&1
+}
+show_log() {
+  echo "--- the end of $1:"
+  grep -v '^Download Asset\|isGround' "$1" | tail -n 40
+}
+
+for who in a b; do
+  rm -rf "$data-$who"
+  client "$data-$who" "$work/signup-$who.log" --fast --flow "$root/tests/flows/race_signup_$who.yaml" ||
+    { show_log "$work/signup-$who.log"; fail "sign-up of $who failed"; }
+done
+a=$(query "SELECT id FROM users WHERE phone = '9000020001'")
+b=$(query "SELECT id FROM users WHERE phone = '9000020002'")
+[ -n "$a" ] && [ -n "$b" ] || fail "the racers are not on the server"
+# 100 Rs. of added money each, as a settled deposit leaves it (payments have flows of their own).
+for user in "$a" "$b"; do
+  query "BEGIN IMMEDIATE;
+    INSERT INTO ledger (user_id, kind, d_deposit, d_winning, d_bonus, message, ref, created_at)
+      VALUES ($user, 'DEPOSIT', 10000, 0, 0, 'Race flow deposit', 'race-flow-$user',
+              CAST(strftime('%s') AS INTEGER));
+    UPDATE users SET deposit_paise = deposit_paise + 10000 WHERE id = $user;
+    COMMIT;"
+done
+
+render=()
+if [ -n "$shots" ]; then
+  mkdir -p "$shots"
+  render=(--render --screenshot-dir "$shots")
+fi
+client "$data-a" "$work/race-a.log" "${render[@]}" --set raceBotAmount=10 --set raceBotThrottle=1 \
+  --flow "$root/tests/flows/race_winner.yaml" &
+pids+=($!)
+winner_pid=$!
+sleep 1  # the faster racer opens the room; the other joins it
+client "$data-b" "$work/race-b.log" "${render[@]}" --set raceBotAmount=10 --set raceBotThrottle=0.6 \
+  --set raceBotCarType=1 --flow "$root/tests/flows/race_loser.yaml" &
+pids+=($!)
+loser_pid=$!
+status_a=0 status_b=0
+wait "$winner_pid" || status_a=$?
+wait "$loser_pid" || status_b=$?
+cp "$work/race-a.log" "$data-a.client.log"
+cp "$work/race-b.log" "$data-b.client.log"
+if [ "$status_a" -ne 0 ] || [ "$status_b" -ne 0 ]; then
+  show_log "$work/race-a.log"
+  show_log "$work/race-b.log"
+  echo "--- the end of the room service's log:"
+  tail -n 20 "$work/rooms.log"
+  fail "the race flows ended with $status_a (winner) and $status_b (loser)"
+fi
+grep 'flow passed' "$work/race-a.log" "$work/race-b.log" || true
+
+# The server settled the race once: each entry debited once, the prize credited once, to a.
+race=$(query "SELECT id FROM races ORDER BY id DESC LIMIT 1")
+[ -n "$race" ] || fail "no race on the server"
+state=$(query "SELECT state FROM races WHERE id = $race")
+[ "$state" = COMPLETED ] || fail "race $race is $state"
+for user in "$a" "$b"; do
+  entries=$(query "SELECT COUNT(*) FROM ledger WHERE user_id = $user AND kind = 'ENTRY' AND ref = 'race:$race'")
+  [ "$entries" = 1 ] || fail "player $user was debited $entries times for race $race"
+  refunds=$(query "SELECT COUNT(*) FROM ledger WHERE user_id = $user AND kind = 'REFUND'")
+  [ "$refunds" = 0 ] || fail "player $user was refunded"
+done
+prizes_a=$(query "SELECT COUNT(*) FROM ledger WHERE user_id = $a AND kind = 'PRIZE' AND ref = 'race:$race'")
+prizes_b=$(query "SELECT COUNT(*) FROM ledger WHERE user_id = $b AND kind = 'PRIZE'")
+[ "$prizes_a" = 1 ] && [ "$prizes_b" = 0 ] || fail "prizes: winner $prizes_a, loser $prizes_b"
+balance_a=$(query "SELECT deposit_paise + winning_paise + bonus_paise FROM users WHERE id = $a")
+balance_b=$(query "SELECT deposit_paise + winning_paise + bonus_paise FROM users WHERE id = $b")
+[ "$balance_a" = 10800 ] && [ "$balance_b" = 9000 ] || fail "balances $balance_a and $balance_b paise"
+# Both clients recorded the race in their data folders.
+for who in a b; do
+  for kind in join countdown_start start_reply winner_property end_report end_reply; do
+    grep -q "\"kind\":\"$kind\"" "$data-$who/race-record.jsonl" ||
+      fail "$who recorded no $kind line"
+  done
+done
+echo "race: race $race settled once: entries debited once each, 18 Rs. to the winner; both recorded"
