@@ -101,7 +101,7 @@ FlowStep ReadStep(const YAML::Node& node) {
         throw FlowError{step.line,
                         "a step is one key (tap, input, back, wait, waitFor, "
                         "expectShown, expectText, expectNotShown, expectPicture, screenshot, "
-                        "outbox, network, drag, readFile)"};
+                        "outbox, network, drag, readFile, writeFile)"};
     const auto entry = *node.begin();
     const std::string key = entry.first.Scalar();
     const YAML::Node& value = entry.second;
@@ -150,6 +150,12 @@ FlowStep ReadStep(const YAML::Node& node) {
         } catch (const YAML::Exception&) {
             throw FlowError{LineOf(value), "by must be two numbers of pixels"};
         }
+    } else if (key == "writeFile") {
+        step.kind = FlowStepKind::WriteFile;
+        if (!value.IsMap() || !value["file"] || !value["text"])
+            throw FlowError{LineOf(value), "writeFile needs {file: ..., text: ...}"};
+        step.path = Scalar(value["file"], "file");
+        step.text = Scalar(value["text"], "text");
     } else if (key == "readFile") {
         step.kind = FlowStepKind::ReadFile;
         ReadFileStep(value, step);

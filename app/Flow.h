@@ -18,6 +18,7 @@
 //       - drag: {path: FAQPopup/Content/Viewport, by: [0, 600]}   # pixels, y up: a swipe up
 //       - waitFor: {scene: CarMultiplayer, timeout: 20}   # loaded, or asked of the room
 //       - readFile: {file: "${peer}/share.jsonl", pattern: "code: (\\w+)", into: code}
+//       - writeFile: {file: "${self}/ready", text: "ready"}   # a sign for another client
 //     A variable KORVANE_FLOW_VAR_name of the environment starts as the flow variable name.
 #include "platform/engine/Outcome.h"
 
@@ -42,7 +43,8 @@ enum class FlowStepKind {
     Network,
     ExpectPicture,
     Drag,
-    ReadFile
+    ReadFile,
+    WriteFile
 };
 
 struct FlowStep {

@@ -133,6 +133,8 @@ Outcome<void> FlowRunner::RunStep(const FlowStep& step) {
             return ReadOutbox(step);
         case FlowStepKind::ReadFile:
             return ReadFile(step);
+        case FlowStepKind::WriteFile:
+            return WriteFile(step);
         case FlowStepKind::Network:
             platform::Connectivity::Current().SetSimulatedOffline(!step.online);
             advanceFrame();
@@ -184,6 +186,24 @@ Outcome<void> FlowRunner::ReadFile(const FlowStep& step) {
                                          file.Value(), step.text, step.timeout));
         advanceFrame();
     }
+}
+
+Outcome<void> FlowRunner::WriteFile(const FlowStep& step) {
+    auto file = ExpandVariables(step.path, variables);
+    if (!file) return FromError("writeFile " + file.Error());
+    auto text = ExpandVariables(step.text, variables);
+    if (!text) return FromError("writeFile " + text.Error());
+    // Written whole under another name first: a reader never sees half of it.
+    const std::string partial = file.Value() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << text.Value();
+        if (!out) return FromError(fmt::format("writeFile {}: cannot write", file.Value()));
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, file.Value(), error);
+    if (error) return FromError(fmt::format("writeFile {}: {}", file.Value(), error.message()));
+    return Outcome<void>::Success();
 }
 
 bool FlowRunner::SceneReached(const std::string& scene) const {

@@ -52,6 +52,7 @@ private:
     platform::Outcome<void> ReadOutbox(const FlowStep& step);
     /// Waits for `step.path` to hold a match of `step.text`; its first group becomes the variable.
     platform::Outcome<void> ReadFile(const FlowStep& step);
+    platform::Outcome<void> WriteFile(const FlowStep& step);
     bool SceneReached(const std::string& scene) const;
     platform::Outcome<void> CheckText(const FlowStep& step) const;
     platform::Outcome<void> CheckPicture(const FlowStep& step) const;

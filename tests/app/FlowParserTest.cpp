@@ -69,6 +69,7 @@ TEST(FlowParserTest, BadInputNamesTheFileAndTheLine) {
         {"steps:\n  - readFile: {file: f, into: x}\n", "bad.yaml:2: readFile needs {file:"},
         {"steps:\n  - readFile: {file: f, pattern: \"(a)\", into: \"${x}\"}\n",
          "bad.yaml:2: into must be a plain"},
+        {"steps:\n  - writeFile: {file: f}\n", "bad.yaml:2: writeFile needs {file: ..., text:"},
     };
     for (const Case& c : cases) {
         auto flow = ParseFlow(c.yaml, "bad.yaml");

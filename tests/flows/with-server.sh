@@ -13,7 +13,8 @@
 #                        clients
 #   pair=A.yaml+B.yaml   two clients at once in real time (a wait in a room must not race
 #                        ahead of the other client): A over DATA_DIR, B over DATA_DIR-second;
-#                        each flow's variable `peer` names the other's data folder
+#                        each flow's variable `peer` names the other's data folder, `self`
+#                        its own
 # KORVANE_FLOW_ARGS adds options to every client start (for example --render --screenshot-dir):
 # one a line when it holds a line break (so a value may hold spaces), else split at spaces.
 set -eEuo pipefail
@@ -79,11 +80,11 @@ start_rooms() {
 # Both flows at once, on the wall clock; the run fails when either does.
 run_pair() {
   local a=${1%%+*} b=${1#*+} second="$data-second" status_a=0 status_b=0
-  KORVANE_FLOW_VAR_peer=$second "$build/korvane" --headless --no-network-probe \
+  KORVANE_FLOW_VAR_self=$data KORVANE_FLOW_VAR_peer=$second "$build/korvane" --headless --no-network-probe \
     --server "https://127.0.0.1:$port" "${rooms_args[@]}" --flow "$a" --data-dir "$data" \
     "${extra[@]}" >"$work/client-a.log" 2>&1 &
   local pid_a=$!
-  KORVANE_FLOW_VAR_peer=$data "$build/korvane" --headless --no-network-probe \
+  KORVANE_FLOW_VAR_self=$second KORVANE_FLOW_VAR_peer=$data "$build/korvane" --headless --no-network-probe \
     --server "https://127.0.0.1:$port" "${rooms_args[@]}" --flow "$b" --data-dir "$second" \
     "${extra[@]}" >"$work/client-b.log" 2>&1 &
   local pid_b=$!
