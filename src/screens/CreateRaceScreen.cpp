@@ -280,7 +280,7 @@ void CreateRaceScreen::JoinRoomUsingRandomParameters() {
 
 void CreateRaceScreen::RequestRace() {
     if (!APIManager::useAPI) {
-        RaceRoomJoin::JoinRace();
+        JoinRace();
         return;
     }
     if (!APIManager::Instance) return;
@@ -306,9 +306,17 @@ void CreateRaceScreen::RequestRace() {
 void CreateRaceScreen::StartRoomJoin() {
     if ((GameEnums::raceItem == RaceItem::PrivateRace && GameConstants::JoinPrivateRoom) ||
         GameEnums::raceItem == RaceItem::QuickRace)
-        RaceRoomJoin::JoinRace_2(GameConstants::JoineeRoomName);
+        JoinRace_2(GameConstants::JoineeRoomName);
     else
-        RaceRoomJoin::JoinRace();
+        JoinRace();
+}
+
+bool CreateRaceScreen::JoinRace() {
+    return RaceRoomJoin::JoinRace();
+}
+
+bool CreateRaceScreen::JoinRace_2(const std::string& roomName) {
+    return RaceRoomJoin::JoinRace_2(roomName);
 }
 
 void CreateRaceScreen::Back() {

@@ -72,6 +72,10 @@ public:
     /// The room join for the server's permission: by name for a private race by code or a quick
     /// race, otherwise the random join.
     void StartRoomJoin();
+    /// The random join (a private race creates its room); false when not connected.
+    bool JoinRace();
+    /// The join of the named room; false when not connected.
+    bool JoinRace_2(const std::string& roomName);
 
     void ChangeTheme(int delta);
     void ChangeVehicle(int delta);
