@@ -15,4 +15,5 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     screens/WithdrawalScreensTest.cpp
     screens/HistoryPopupsTest.cpp
     screens/RaceChoiceScreensTest.cpp
+    screens/MatchMakingScreenTest.cpp
 )
