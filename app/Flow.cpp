@@ -58,8 +58,24 @@ void ReadWaitFor(const YAML::Node& value, FlowStep& step) {
     if (value["popup"]) step.path = Scalar(value["popup"], "popup");
     if (value["path"]) step.path = Scalar(value["path"], "path");
     if (value["text"]) step.text = Scalar(value["text"], "text");
-    if (step.path.empty() && step.text.empty())
-        throw FlowError{LineOf(value), "waitFor needs a screen, a popup or a text"};
+    if (value["scene"]) step.scene = Scalar(value["scene"], "scene");
+    if (step.path.empty() && step.text.empty() && step.scene.empty())
+        throw FlowError{LineOf(value), "waitFor needs a screen, a popup, a text or a scene"};
+    if (value["timeout"]) step.timeout = Number(value["timeout"], "timeout");
+}
+
+void ReadVariableName(const YAML::Node& value, FlowStep& step) {
+    step.variable = Scalar(value["into"], "into");
+    if (step.variable.empty() || step.variable.find_first_of("${} ") != std::string::npos)
+        throw FlowError{LineOf(value), "into must be a plain variable name"};
+}
+
+void ReadFileStep(const YAML::Node& value, FlowStep& step) {
+    if (!value.IsMap() || !value["file"] || !value["pattern"] || !value["into"])
+        throw FlowError{LineOf(value), "readFile needs {file: ..., pattern: ..., into: ...}"};
+    step.path = Scalar(value["file"], "file");
+    step.text = Scalar(value["pattern"], "pattern");
+    ReadVariableName(value, step);
     if (value["timeout"]) step.timeout = Number(value["timeout"], "timeout");
 }
 
@@ -68,9 +84,7 @@ void ReadOutbox(const YAML::Node& value, FlowStep& step) {
     if (!value["to"] || !value["into"])
         throw FlowError{LineOf(value), "outbox needs {to: ..., into: ...}"};
     step.text = Scalar(value["to"], "to");
-    step.variable = Scalar(value["into"], "into");
-    if (step.variable.empty() || step.variable.find_first_of("${} ") != std::string::npos)
-        throw FlowError{LineOf(value), "into must be a plain variable name"};
+    ReadVariableName(value, step);
     if (value["timeout"]) step.timeout = Number(value["timeout"], "timeout");
 }
 
@@ -87,7 +101,7 @@ FlowStep ReadStep(const YAML::Node& node) {
         throw FlowError{step.line,
                         "a step is one key (tap, input, back, wait, waitFor, "
                         "expectShown, expectText, expectNotShown, expectPicture, screenshot, "
-                        "outbox, network, drag)"};
+                        "outbox, network, drag, readFile, writeFile)"};
     const auto entry = *node.begin();
     const std::string key = entry.first.Scalar();
     const YAML::Node& value = entry.second;
@@ -136,6 +150,15 @@ FlowStep ReadStep(const YAML::Node& node) {
         } catch (const YAML::Exception&) {
             throw FlowError{LineOf(value), "by must be two numbers of pixels"};
         }
+    } else if (key == "writeFile") {
+        step.kind = FlowStepKind::WriteFile;
+        if (!value.IsMap() || !value["file"] || !value["text"])
+            throw FlowError{LineOf(value), "writeFile needs {file: ..., text: ...}"};
+        step.path = Scalar(value["file"], "file");
+        step.text = Scalar(value["text"], "text");
+    } else if (key == "readFile") {
+        step.kind = FlowStepKind::ReadFile;
+        ReadFileStep(value, step);
     } else if (key == "network") {
         step.kind = FlowStepKind::Network;
         const std::string state = Scalar(value, "network");

@@ -16,6 +16,10 @@
 //       - network: off                               # plays "no network" (on: back again)
 //       - expectPicture: {path: Settings/Content/Music/Switch, picture: MusicOff}  # file name
 //       - drag: {path: FAQPopup/Content/Viewport, by: [0, 600]}   # pixels, y up: a swipe up
+//       - waitFor: {scene: CarMultiplayer, timeout: 20}   # loaded, or asked of the room
+//       - readFile: {file: "${peer}/share.jsonl", pattern: "code: (\\w+)", into: code}
+//       - writeFile: {file: "${self}/ready", text: "ready"}   # a sign for another client
+//     A variable KORVANE_FLOW_VAR_name of the environment starts as the flow variable name.
 #include "platform/engine/Outcome.h"
 
 #include <map>
@@ -38,7 +42,9 @@ enum class FlowStepKind {
     Outbox,
     Network,
     ExpectPicture,
-    Drag
+    Drag,
+    ReadFile,
+    WriteFile
 };
 
 struct FlowStep {
@@ -47,7 +53,8 @@ struct FlowStep {
     std::string path;  ///< the element; for waitFor a screen or popup is a root path
     std::string
         text;  ///< input, expectText, waitFor text; screenshot name; outbox address; picture
-    std::string variable;    ///< outbox: the flow variable the code goes into
+    std::string variable;    ///< outbox, readFile: the flow variable the value goes into
+    std::string scene;       ///< waitFor: the scene loaded or synchronised in the room
     double seconds = 0;      ///< wait
     double timeout = 10;     ///< waitFor, simulated seconds; outbox, seconds of the request
     bool online = true;      ///< network

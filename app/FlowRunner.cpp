@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/rooms/RoomClient.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
@@ -11,8 +12,15 @@
 
 #include <fmt/format.h>
 
+#include <re2/re2.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace Korvane::App {
 
@@ -24,10 +32,29 @@ Outcome<void> FromError(const std::string& error) {
     return Outcome<void>::Failure(error);
 }
 
+constexpr std::string_view ENV_VARIABLE_PREFIX = "KORVANE_FLOW_VAR_";
+
+/// The flow variables the environment gives (KORVANE_FLOW_VAR_name=value).
+std::map<std::string, std::string> EnvironmentVariables() {
+    std::map<std::string, std::string> found;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string_view text(*entry);
+        const size_t equals = text.find('=');
+        if (!text.starts_with(ENV_VARIABLE_PREFIX) || equals == std::string_view::npos) continue;
+        const std::string_view name =
+            text.substr(ENV_VARIABLE_PREFIX.size(), equals - ENV_VARIABLE_PREFIX.size());
+        if (!name.empty()) found.emplace(name, text.substr(equals + 1));
+    }
+    return found;
+}
+
 }  // namespace
 
 FlowRunner::FlowRunner(platform::UiSystem& ui, std::function<void()> advanceFrame)
-    : ui(ui), driver(ui), advanceFrame(std::move(advanceFrame)) {}
+    : ui(ui),
+      driver(ui),
+      advanceFrame(std::move(advanceFrame)),
+      variables(EnvironmentVariables()) {}
 
 Outcome<void> FlowRunner::Run(const Flow& flow) {
     for (const FlowStep& step : flow.steps) {
@@ -104,6 +131,10 @@ Outcome<void> FlowRunner::RunStep(const FlowStep& step) {
             return Outcome<void>::Success();
         case FlowStepKind::Outbox:
             return ReadOutbox(step);
+        case FlowStepKind::ReadFile:
+            return ReadFile(step);
+        case FlowStepKind::WriteFile:
+            return WriteFile(step);
         case FlowStepKind::Network:
             platform::Connectivity::Current().SetSimulatedOffline(!step.online);
             advanceFrame();
@@ -133,6 +164,56 @@ Outcome<void> FlowRunner::ReadOutbox(const FlowStep& step) {
     return Outcome<void>::Success();
 }
 
+Outcome<void> FlowRunner::ReadFile(const FlowStep& step) {
+    auto file = ExpandVariables(step.path, variables);
+    if (!file) return FromError("readFile " + file.Error());
+    const RE2 pattern(step.text);
+    if (!pattern.ok() || pattern.NumberOfCapturingGroups() < 1)
+        return FromError(fmt::format("readFile: \"{}\" is no pattern with a group", step.text));
+    platform::Engine& engine = ui.engine();
+    const double deadline = engine.time.unscaledTime + step.timeout;
+    while (true) {
+        std::ifstream in(file.Value());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string value;
+        if (in && RE2::PartialMatch(text.str(), pattern, &value)) {
+            variables[step.variable] = value;
+            return Outcome<void>::Success();
+        }
+        if (engine.time.unscaledTime >= deadline)
+            return FromError(fmt::format("readFile {}: no match of \"{}\" within {} s",
+                                         file.Value(), step.text, step.timeout));
+        advanceFrame();
+    }
+}
+
+Outcome<void> FlowRunner::WriteFile(const FlowStep& step) {
+    auto file = ExpandVariables(step.path, variables);
+    if (!file) return FromError("writeFile " + file.Error());
+    auto text = ExpandVariables(step.text, variables);
+    if (!text) return FromError("writeFile " + text.Error());
+    // Written whole under another name first: a reader never sees half of it.
+    const std::string partial = file.Value() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << text.Value();
+        if (!out) return FromError(fmt::format("writeFile {}: cannot write", file.Value()));
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, file.Value(), error);
+    if (error) return FromError(fmt::format("writeFile {}: {}", file.Value(), error.message()));
+    return Outcome<void>::Success();
+}
+
+bool FlowRunner::SceneReached(const std::string& scene) const {
+    if (ui.engine().scenes.ActiveSceneName() == scene) return true;
+    const platform::RoomClient* client = platform::RoomClient::Current();
+    const platform::Room* room = client ? client->CurrentRoom() : nullptr;
+    const std::string* synced = room && room->scene ? room->scene->AsString() : nullptr;
+    return synced && *synced == scene;
+}
+
 Outcome<void> FlowRunner::CheckText(const FlowStep& step) const {
     auto text = driver.ReadText(step.path);
     if (!text) return FromError("expectText " + text.Error());
@@ -156,6 +237,7 @@ Outcome<void> FlowRunner::WaitFor(const FlowStep& step) {
     platform::Engine& engine = ui.engine();
     const double deadline = engine.time.unscaledTime + step.timeout;
     auto done = [&] {
+        if (!step.scene.empty()) return SceneReached(step.scene);
         if (step.text.empty()) return driver.IsShown(step.path);
         if (step.path.empty()) return AnyTextShows(step.text);
         auto text = driver.ReadText(step.path);
@@ -169,6 +251,10 @@ Outcome<void> FlowRunner::WaitFor(const FlowStep& step) {
                                              step.path, step.text, step.timeout,
                                              text ? "\"" + text.Value() + "\"" : text.Error()));
             }
+            if (!step.scene.empty())
+                return FromError(
+                    fmt::format("waitFor scene {}: not reached within {} s (active: {})",
+                                step.scene, step.timeout, engine.scenes.ActiveSceneName()));
             const std::string what = step.text.empty() ? step.path : "\"" + step.text + "\"";
             return FromError(fmt::format("waitFor {}: not shown within {} s; shown: {}", what,
                                          step.timeout, driver.DescribeShown()));

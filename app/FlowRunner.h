@@ -50,6 +50,10 @@ private:
     platform::Outcome<void> ActWhenSettled(const std::function<platform::Outcome<void>()>& act);
     platform::Outcome<void> WaitFor(const FlowStep& step);
     platform::Outcome<void> ReadOutbox(const FlowStep& step);
+    /// Waits for `step.path` to hold a match of `step.text`; its first group becomes the variable.
+    platform::Outcome<void> ReadFile(const FlowStep& step);
+    platform::Outcome<void> WriteFile(const FlowStep& step);
+    bool SceneReached(const std::string& scene) const;
     platform::Outcome<void> CheckText(const FlowStep& step) const;
     platform::Outcome<void> CheckPicture(const FlowStep& step) const;
     /// Whether a drawn Text anywhere in the scene (or among the kept services) shows `text`.

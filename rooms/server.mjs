@@ -11,6 +11,7 @@ import { WebSocketTransport } from "@colyseus/ws-transport";
 import { RaceRoom } from "./lib/RaceRoom.mjs";
 import { LobbyRoom } from "./lib/LobbyRoom.mjs";
 import { installMatchLock } from "./lib/matchLock.mjs";
+import { installLobbyKeyMatching } from "./lib/lobbyKeyMatch.mjs";
 import { configureOnline, forgetOnline, onlineCounts } from "./lib/online.mjs";
 import { serverTime } from "./lib/clock.mjs";
 import { FILTER_KEYS, LOBBY_ROOM, Limits, RACE_ROOM } from "./lib/protocol.mjs";
@@ -111,7 +112,7 @@ async function main() {
   });
   const gameServer = new Server({ transport, presence, driver, publicAddress, greet: false, gracefullyShutdown: false });
 
-  gameServer.define(RACE_ROOM, RaceRoom).filterBy(FILTER_KEYS).sortBy({ createdAt: 1 }).enableRealtimeListing();
+  installLobbyKeyMatching(gameServer.define(RACE_ROOM, RaceRoom).filterBy(FILTER_KEYS).sortBy({ createdAt: 1 }).enableRealtimeListing());
   gameServer.define(LOBBY_ROOM, LobbyRoom);
   installMatchLock(RACE_ROOM, opts.redis ? gameServer.presence.pub : undefined);
   installRoomQuota();

@@ -97,8 +97,11 @@ std::string MatchmakeBody(const MatchRequest& request) {
     body["nickname"] = request.nickname;
     body["playerProps64"] = Base64(EncodePropertyMap(request.playerProps));
     if (request.method == Method::JoinRandom || request.method == Method::JoinOrCreate) {
+        // The search names its keys: the service matches them against the rooms' lobby keys.
+        json match = json::object();
         for (const auto& [key, value] : request.expected)
-            body[key] = Primitive(value);
+            match[key] = Primitive(value);
+        body["match"] = std::move(match);
     }
     if (request.method == Method::Create || request.method == Method::JoinOrCreate)
         AddRoomOptions(body, request.options, request.roomName);

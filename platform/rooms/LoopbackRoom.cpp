@@ -49,7 +49,9 @@ bool LoopbackRoom::Matches(const MatchRequest& request) const {
     if (!request.appVersion.empty() && request.appVersion != appVersion) return false;
     if (request.expectedMaxPlayers && *request.expectedMaxPlayers != options.maxPlayers)
         return false;
+    const auto& listed = options.lobbyKeys;
     for (const auto& [key, value] : request.expected) {
+        if (std::find(listed.begin(), listed.end(), key) == listed.end()) return false;
         auto it = props.find(key);
         if (it == props.end() || !it->second.JsonEquals(value)) return false;
     }
@@ -341,9 +343,8 @@ void LoopbackRoom::OnSetRoomProps(Player& p, const SetRoomProps& r) {
     ApplyProps(props, r.changes);
     Broadcast(RoomPropsChanged{p.actor, r.changes});
     const bool relist = std::any_of(r.changes.begin(), r.changes.end(), [&](const auto& entry) {
-        return IsMatchingKey(entry.first) ||
-               std::find(options.lobbyKeys.begin(), options.lobbyKeys.end(), entry.first) !=
-                   options.lobbyKeys.end();
+        return std::find(options.lobbyKeys.begin(), options.lobbyKeys.end(), entry.first) !=
+               options.lobbyKeys.end();
     });
     if (relist) hooks.listingChanged();
 }

@@ -14,11 +14,15 @@ using namespace rooms;
 
 namespace {
 
-/// Why a set of expected values cannot be matched by the service, or nothing.
+/// Why a set of expected values cannot be matched by the service, or nothing. Any lobby key
+/// can be expected: the search names the keys it matches on.
 std::optional<std::string> CheckExpected(const RoomProperties& expected) {
+    if (expected.size() > limits::MAX_LOBBY_KEYS)
+        return fmt::format("at most {} matching keys", limits::MAX_LOBBY_KEYS);
     for (const auto& [key, value] : expected) {
-        if (!IsMatchingKey(key))
-            return fmt::format("\"{}\" is not a matching key (rm, ra, isg, vt)", key);
+        if (key.empty() || key.size() > limits::MAX_KEY_BYTES)
+            return fmt::format("matching key \"{}\" must be 1 to {} bytes", key,
+                               limits::MAX_KEY_BYTES);
         const auto type = value.GetType();
         if (type == RoomValue::Type::Null || type == RoomValue::Type::Array ||
             type == RoomValue::Type::Map)
@@ -170,22 +174,35 @@ bool RoomClient::JoinRandomRoom(const RoomProperties& expected,
     return StartJoin(JoinKind::Random, std::move(request));
 }
 
-bool RoomClient::JoinRandomOrCreateRoom(const RoomProperties& expected,
-                                        const RoomOptions& options) {
+std::optional<RoomProperties> RoomClient::LobbyValues(const RoomOptions& options) {
+    RoomProperties values;
+    for (const std::string& key : options.lobbyKeys) {
+        auto it = options.customProperties.find(key);
+        if (it == options.customProperties.end()) return std::nullopt;
+        values.emplace(key, it->second);
+    }
+    return values;
+}
+
+bool RoomClient::JoinRandomOrCreateRoom(const RoomOptions& options,
+                                        const std::optional<std::string>& roomName) {
     if (state != ClientState::ConnectedToMaster && state != ClientState::JoinedLobby) return false;
-    auto why = CheckExpected(expected);
-    if (!why) why = ValidateRoomOptions(options, std::nullopt);
+    // The search matches the lobby keys on the values the room would be created with, so the
+    // room it creates is one the same search finds.
+    const std::optional<RoomProperties> expected = LobbyValues(options);
+    std::optional<std::string> why;
+    if (!expected) why = "every lobby key needs a value in the room's properties";
+    if (!why) why = CheckExpected(*expected);
+    if (!why) why = ValidateRoomOptions(options, roomName);
     if (why) {
         Log::Error("JoinRandomOrCreateRoom refused: {}", *why);
         return false;
     }
     MatchRequest request = BaseRequest(MatchRequest::Method::JoinOrCreate);
-    request.expected = expected;
+    request.expected = *expected;
     request.expectedMaxPlayers = options.maxPlayers;
     request.options = options;
-    // The room it creates must be one the same search finds.
-    for (const auto& [key, value] : expected)
-        request.options.customProperties.try_emplace(key, value);
+    request.roomName = roomName;
     return StartJoin(JoinKind::Create, std::move(request));
 }
 
@@ -380,8 +397,11 @@ bool RoomClient::SendState(int viewId, std::span<const uint8_t> bytes) {
 }
 
 bool RoomClient::LoadScene(std::string_view sceneName) {
-    if (!engine.scenes.IsRegistered(sceneName)) {
-        Log::Error("LoadScene: scene \"{}\" is not registered", sceneName);
+    // A scene of the build order whose file this build lacks still travels to the room: each
+    // client's own scene manager decides what it can load.
+    if (!engine.scenes.IsRegistered(sceneName) && engine.scenes.BuildIndexOf(sceneName) < 0) {
+        Log::Error("LoadScene: scene \"{}\" is neither registered nor in the build order",
+                   sceneName);
         return false;
     }
     engine.scenes.LoadScene(sceneName);

@@ -88,13 +88,18 @@ public:
     const std::map<std::string, RoomInfo>& RoomList() const { return lobbyRooms; }
 
     // ---- matchmaking ----
-    /// Joins the oldest open public room whose custom properties equal `expected` (only the
-    /// matching keys rm, ra, isg, vt can be expected) and, when given, whose player limit is
+    /// Joins the oldest open public room that lists, among its lobby keys, every key of
+    /// `expected` with an equal value and, when given, whose player limit is
     /// `expectedMaxPlayers`. Refused with 4211 when none matches.
     bool JoinRandomRoom(const RoomProperties& expected, std::optional<int> expectedMaxPlayers = {});
-    /// The same search, but when nothing matches the room is created with `options`, atomically
-    /// with the search: equal searches at the same moment end in one room.
-    bool JoinRandomOrCreateRoom(const RoomProperties& expected, const RoomOptions& options);
+    /// The search for a room like the one `options` describe (its lobby keys with the values of
+    /// its custom properties, its player limit); when nothing matches that room is created
+    /// (named `roomName` when given), atomically with the search: equal searches at the same
+    /// moment end in one room. Every lobby key needs a value.
+    bool JoinRandomOrCreateRoom(const RoomOptions& options,
+                                const std::optional<std::string>& roomName = std::nullopt);
+    /// The values of the lobby keys in the room's properties; nothing when one has none.
+    static std::optional<RoomProperties> LobbyValues(const RoomOptions& options);
     /// A new room; without a name the service chooses one. 4216 when the name is taken.
     bool CreateRoom(const std::optional<std::string>& roomName, const RoomOptions& options);
     /// Joins by name (private rooms too). 4212 when unknown, closed or full.
@@ -152,7 +157,8 @@ public:
     bool Destroy(int viewId);
     /// One frame of the view's state stream, to every other player, in order.
     bool SendState(int viewId, std::span<const uint8_t> bytes);
-    /// The master loads a scene for everyone in the room (with the room's automatic scene sync).
+    /// The master loads a scene for everyone in the room (with the room's automatic scene sync);
+    /// false for a name that is neither registered nor in the build order.
     bool LoadScene(std::string_view sceneName);
     /// Everything is written out when it is sent; kept for callers that flush before a pause.
     void SendOutgoingCommands() {}

@@ -14,10 +14,6 @@ struct Overloaded : F... {
 
 }  // namespace
 
-bool IsMatchingKey(std::string_view key) {
-    return std::find(MATCHING_KEYS.begin(), MATCHING_KEYS.end(), key) != MATCHING_KEYS.end();
-}
-
 MessageType TypeOf(const ClientRequest& request) {
     return std::visit(Overloaded{
                           [](const SetRoomProps&) { return MessageType::SetRoomProps; },

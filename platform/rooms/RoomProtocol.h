@@ -93,8 +93,4 @@ constexpr size_t MAX_LOBBY_KEYS = 32;
 constexpr size_t MAX_APP_VERSION_BYTES = 64;
 }  // namespace limits
 
-/// The custom property keys a random join can match on (besides appVersion and maxPlayers).
-constexpr std::array<std::string_view, 4> MATCHING_KEYS = {"rm", "ra", "isg", "vt"};
-bool IsMatchingKey(std::string_view key);
-
 }  // namespace platform::rooms

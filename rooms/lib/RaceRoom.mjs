@@ -8,7 +8,8 @@ import { BaseRoom } from "./BaseRoom.mjs";
 import { Reader, Writer, ProtocolError, decode, encode } from "./msgpack.mjs";
 import { PropTable, readPropMap } from "./props.mjs";
 import { parseCreateOptions, parseJoinOptions } from "./options.mjs";
-import { Cache, CLOSE_SERVER_SHUTDOWN, Err, Limits, Msg, PROPERTY_FILTER_KEYS, Receivers, RpcTarget } from "./protocol.mjs";
+import { Cache, CLOSE_SERVER_SHUTDOWN, Err, Limits, Msg, Receivers, RpcTarget } from "./protocol.mjs";
+import { lobbyKeyField } from "./lobbyKeyMatch.mjs";
 import { serverTime } from "./clock.mjs";
 import { addPlayers, addRooms } from "./online.mjs";
 
@@ -75,9 +76,16 @@ export class RaceRoom extends BaseRoom {
     this.cfg = cfg;
     this.maxClients = cfg.maxPlayers > 0 ? cfg.maxPlayers : Infinity;
     this.props = new PropTable();
-    // The matching values given as plain options are room properties too.
-    for (const key of PROPERTY_FILTER_KEYS) {
-      if (options[key] !== undefined && options[key] !== null && !cfg.props.has(key)) cfg.props.set(key, encode(options[key]));
+    // A room made by a join-or-create is one its own search finds: the matched values are its
+    // properties and its lobby keys too.
+    const match = options.match && typeof options.match === "object" && !Array.isArray(options.match) ? options.match : {};
+    for (const [key, value] of Object.entries(match)) {
+      if (!cfg.props.has(key)) cfg.props.set(key, encode(value));
+      if (!cfg.lobbyKeys.includes(key)) cfg.lobbyKeys.push(key);
+    }
+    if (cfg.lobbyKeys.length > Limits.MAX_LOBBY_KEYS) {
+      this.releaseName();
+      throw new ServerError(ErrorCode.INVALID_PAYLOAD, `at most ${Limits.MAX_LOBBY_KEYS} lobby keys`);
     }
     try { this.props.apply(cfg.props); } catch (e) { this.releaseName(); throw asCreateError(e); }
     this.players = new Map(); ///< actor to Player, in ascending actor order
@@ -94,7 +102,10 @@ export class RaceRoom extends BaseRoom {
 
     this.listing.maxPlayers = cfg.maxPlayers;
     if (cfg.appVersion !== undefined) this.listing.appVersion = cfg.appVersion;
-    for (const key of PROPERTY_FILTER_KEYS) this.syncListingKey(key);
+    for (const field of Object.keys(this.listing)) {
+      if (field.startsWith(lobbyKeyField(""))) delete this.listing[field];
+    }
+    for (const key of cfg.lobbyKeys) this.syncListingKey(key);
     await this.setMetadata({ appVersion: cfg.appVersion ?? null, lobbyProps64: this.lobbyProps64() });
     if (!cfg.isVisible) await this.setPrivate(true);
     if (!cfg.isOpen) await this.lock();
@@ -524,8 +535,9 @@ export class RaceRoom extends BaseRoom {
     if (raw) {
       try { v = decode(raw); } catch { v = undefined; }
     }
-    if (v !== null && v !== undefined && typeof v !== "object") this.listing[key] = v;
-    else delete this.listing[key];
+    const field = lobbyKeyField(key);
+    if (v !== null && v !== undefined && typeof v !== "object") this.listing[field] = v;
+    else delete this.listing[field];
   }
 
   lobbyProps64() {
@@ -535,10 +547,9 @@ export class RaceRoom extends BaseRoom {
 
   // A random join matches the room's current values, and the lobby shows them.
   relist(keys) {
-    const matching = keys.filter((k) => PROPERTY_FILTER_KEYS.includes(k));
-    const listed = keys.some((k) => this.cfg.lobbyKeys.includes(k));
-    if (matching.length === 0 && !listed) return;
-    for (const k of matching) this.syncListingKey(k);
+    const listed = keys.filter((k) => this.cfg.lobbyKeys.includes(k));
+    if (listed.length === 0) return;
+    for (const k of listed) this.syncListingKey(k);
     this.setMetadata({ lobbyProps64: this.lobbyProps64() })
       .then(() => updateLobby(this))
       .catch((e) => console.error(`rooms: listing update of ${this.roomId} failed:`, e));

@@ -3,7 +3,7 @@
 import { ServerError, ErrorCode } from "@colyseus/core";
 import { encode, ProtocolError } from "./msgpack.mjs";
 import { parsePropMap } from "./props.mjs";
-import { Limits, PROPERTY_FILTER_KEYS } from "./protocol.mjs";
+import { Limits } from "./protocol.mjs";
 
 const ROOM_NAME = /^[A-Za-z0-9_-]{1,64}$/;
 
@@ -54,21 +54,30 @@ function optProps(o, b64Key, jsonKey) {
   }
 }
 
-export function checkFilterValues(o) {
-  for (const key of PROPERTY_FILTER_KEYS) {
-    const v = o[key];
-    if (v === undefined || v === null) continue;
-    const t = typeof v;
-    if (t !== "string" && t !== "boolean" && !(t === "number" && Number.isFinite(v))) {
-      throw invalid(`option "${key}" must be a string, number or boolean`);
+export function isMatchValue(v) {
+  const t = typeof v;
+  return t === "string" || t === "boolean" || (t === "number" && Number.isFinite(v));
+}
+
+/** The `match` option of a random join: at most MAX_LOBBY_KEYS keys, each with a primitive. */
+export function checkMatch(o) {
+  const match = o.match;
+  if (match === undefined || match === null) return;
+  if (typeof match !== "object" || Array.isArray(match)) throw invalid('option "match" must be an object');
+  const keys = Object.keys(match);
+  if (keys.length > Limits.MAX_LOBBY_KEYS) throw invalid(`option "match" holds at most ${Limits.MAX_LOBBY_KEYS} keys`);
+  for (const key of keys) {
+    if (key.length === 0 || Buffer.byteLength(key) > Limits.MAX_KEY_BYTES) {
+      throw invalid(`matching key "${key}" must be 1 to ${Limits.MAX_KEY_BYTES} bytes`);
     }
+    if (!isMatchValue(match[key])) throw invalid(`matching value of "${key}" must be a string, number or boolean`);
   }
 }
 
 /** What every join brings: the nickname and the player's own custom properties. */
 export function parseJoinOptions(o = {}) {
   if (typeof o !== "object" || o === null) throw invalid("options must be an object");
-  checkFilterValues(o);
+  checkMatch(o);
   optString(o, "appVersion", Limits.MAX_APP_VERSION_BYTES, undefined);
   optInt(o, "maxPlayers", 0, Limits.MAX_PLAYERS, 0);
   return {

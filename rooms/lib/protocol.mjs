@@ -3,10 +3,14 @@
 export const RACE_ROOM = "race";
 export const LOBBY_ROOM = "lobby";
 
-/** Option keys a random join matches on (strict equality, a missing key matches anything). */
-export const FILTER_KEYS = ["appVersion", "maxPlayers", "rm", "ra", "isg", "vt"];
-/** The filter keys that are also room custom properties: the listing follows their values. */
-export const PROPERTY_FILTER_KEYS = ["rm", "ra", "isg", "vt"];
+/** Option keys every random join matches on (strict equality, a missing key matches anything). */
+export const FILTER_KEYS = ["appVersion", "maxPlayers"];
+/**
+ * Besides those, a random join names its own keys in the option `match` (key to value): it
+ * matches rooms that list those keys among their lobby keys with equal values. A room's listing
+ * carries each lobby key's value under this prefix.
+ */
+export const LOBBY_KEY_FIELD_PREFIX = "lk:";
 
 export const Msg = Object.freeze({
   // client to room

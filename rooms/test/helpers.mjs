@@ -66,18 +66,25 @@ export async function startService(args = [], env = {}) {
   };
 }
 
-/** Options of a race room that no other test will match: a fresh application version. */
+/**
+ * Options of a race room that no other test will match: a fresh application version. The race
+ * values are the room's properties, its lobby keys and what a search by these options matches.
+ */
 export function raceOptions(extra = {}) {
+  const values = { rm: 0, ra: 100, isg: "LIVE", vt: 1 };
   return {
     appVersion: `t-${randomUUID()}`,
     maxPlayers: 2,
-    rm: 0,
-    ra: 100,
-    isg: "LIVE",
-    vt: 1,
-    lobbyKeys: ["rm", "ra", "isg", "vt"],
+    props: values,
+    match: values,
+    lobbyKeys: Object.keys(values),
     ...extra,
   };
+}
+
+/** The same options with other race values (in the properties and in the search). */
+export function withValues(opts, change) {
+  return { ...opts, props: { ...opts.props, ...change }, match: { ...opts.match, ...change } };
 }
 
 export class Peer {

@@ -1,6 +1,6 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startService, Peer, raceOptions, failsWith, Msg } from "./helpers.mjs";
+import { startService, Peer, raceOptions, withValues, failsWith, Msg } from "./helpers.mjs";
 
 let service;
 before(async () => { service = await startService(); });
@@ -18,10 +18,14 @@ test("random join finds only a room whose every matching value is equal", async 
     ["entry amount", { ra: 100.5 }],
     ["entry amount as a string", { ra: "100" }],
     ["vehicle class", { vt: 0 }],
-    ["application version", { appVersion: `${opts.appVersion}-other` }],
-    ["maximum players", { maxPlayers: 3 }],
   ];
   for (const [what, change] of cases) {
+    assert.equal(await failsWith(Peer.open(service, "join", "race", withValues(opts, change))), NO_MATCH, what);
+  }
+  for (const [what, change] of [
+    ["application version", { appVersion: `${opts.appVersion}-other` }],
+    ["maximum players", { maxPlayers: 3 }],
+  ]) {
     assert.equal(await failsWith(Peer.open(service, "join", "race", { ...opts, ...change })), NO_MATCH, what);
   }
   const guest = await Peer.open(service, "join", "race", { ...opts, nickname: "guest" });
@@ -33,7 +37,7 @@ test("random join finds only a room whose every matching value is equal", async 
 test("join-or-create with other values makes its own room", async () => {
   const opts = raceOptions();
   const live = await Peer.open(service, "joinOrCreate", "race", opts);
-  const staging = await Peer.open(service, "joinOrCreate", "race", { ...opts, isg: "STAGING" });
+  const staging = await Peer.open(service, "joinOrCreate", "race", withValues(opts, { isg: "STAGING" }));
   const a = await live.snapshot;
   const b = await staging.snapshot;
   assert.notEqual(a.roomId, b.roomId);
@@ -117,7 +121,7 @@ test("a random join matches the room's current values after a property change", 
   await host.value(Msg.ROOM_PROPS_CHANGED);
   await new Promise((r) => setTimeout(r, 50));
   assert.equal(await failsWith(Peer.open(service, "join", "race", opts)), NO_MATCH);
-  const guest = await Peer.open(service, "join", "race", { ...opts, ra: 250 });
+  const guest = await Peer.open(service, "join", "race", withValues(opts, { ra: 250 }));
   assert.equal(guest.room.roomId, host.room.roomId);
   await guest.leave();
   await host.leave();
@@ -126,9 +130,45 @@ test("a random join matches the room's current values after a property change", 
 test("malformed room options are refused before a seat is taken", async () => {
   const cases = [
     { maxPlayers: -1 }, { playerTtl: 1.5 }, { isVisible: "no" }, { lobbyKeys: "rm" },
-    { props: [1, 2] }, { props64: "!!" }, { rm: { nested: 1 } }, { nickname: 7 },
+    { props: [1, 2] }, { props64: "!!" }, { match: { rm: { nested: 1 } } }, { match: [1] },
+    { match: { "": 1 } }, { nickname: 7 },
   ];
   for (const change of cases) {
     assert.equal(await failsWith(Peer.open(service, "create", "race", raceOptions(change))), 4217, JSON.stringify(change));
   }
+});
+
+test("a random join matches the lobby keys the request names, whatever their names", async () => {
+  const appVersion = `t-${Date.now()}-keys`;
+  const host = await Peer.open(service, "create", "race", {
+    appVersion, maxPlayers: 2, lobbyKeys: ["mode", "fee"], props: { mode: 1, fee: 5, hidden: 7 },
+  });
+  const { roomId } = await host.snapshot;
+  const join = (match) => Peer.open(service, "join", "race", { appVersion, maxPlayers: 2, match });
+  for (const [what, match] of [
+    ["another value", { mode: 1, fee: 6 }],
+    ["a property the room does not list", { hidden: 7 }],
+    ["a key the room does not have", { mode: 1, track: 2 }],
+  ]) {
+    assert.equal(await failsWith(join(match)), NO_MATCH, what);
+  }
+  const guest = await join({ mode: 1 });
+  assert.equal(guest.room.roomId, roomId, "a search naming some of the listed keys");
+  await guest.leave();
+  const both = await join({ mode: 1, fee: 5 });
+  assert.equal(both.room.roomId, roomId);
+  await both.leave();
+  await host.leave();
+});
+
+test("a join-or-create room lists the keys it was searched by and is found by them", async () => {
+  const appVersion = `t-${Date.now()}-made`;
+  const opts = { appVersion, maxPlayers: 2, match: { lane: "north", cup: 3 } };
+  const first = await Peer.open(service, "joinOrCreate", "race", opts);
+  const snapshot = await first.snapshot;
+  assert.deepEqual(snapshot.props, { lane: "north", cup: 3 });
+  const second = await Peer.open(service, "joinOrCreate", "race", opts);
+  assert.equal(second.room.roomId, first.room.roomId);
+  await second.leave();
+  await first.leave();
 });

@@ -70,6 +70,18 @@ KV_LINK_COMPONENT(HomeScreen);
 KV_LINK_COMPONENT(RaceSelectionScreen);
 KV_LINK_COMPONENT(VideoPlayerManager);
 
+// race choice and matchmaking
+KV_LINK_COMPONENT(VehicleModeScreen);
+KV_LINK_COMPONENT(BetAmountSelectionPopup);
+KV_LINK_COMPONENT(BetAmountSelectionItem);
+KV_LINK_COMPONENT(QuickRacePopup);
+KV_LINK_COMPONENT(QuickRaceItem);
+KV_LINK_COMPONENT(CreateRaceScreen);
+KV_LINK_COMPONENT(CoinAmountSelectionPopup);
+KV_LINK_COMPONENT(SelectRaceAmountItem);
+KV_LINK_COMPONENT(MatchMakingScreen);
+KV_LINK_COMPONENT(JoinPrivateRacePopup);
+
 // server client and analytics
 KV_LINK_COMPONENT(APIManager);
 KV_LINK_COMPONENT(AnalyticsTracker);

@@ -48,6 +48,11 @@ platform::RoomOptions MultiplayerManager::RaceRoomOptions(
     return options;
 }
 
+std::optional<std::string> MultiplayerManager::RoomName() {
+    if (GameConstants::UniqueRoomCode.empty()) return std::nullopt;
+    return GameConstants::UniqueRoomCode;
+}
+
 bool MultiplayerManager::JoinRandomRoom(const RoomProperties& roomProperties,
                                         const std::vector<std::string>& lobbyProperties) {
     if (!IsConnected()) return false;
@@ -57,14 +62,14 @@ bool MultiplayerManager::JoinRandomRoom(const RoomProperties& roomProperties,
         return CreateRoom(roomProperties, lobbyProperties);
     // Join-then-create would let two equal searches at the same moment each make a room: the
     // service finds or creates under one lock instead.
-    return Client()->JoinRandomOrCreateRoom(roomProperties,
-                                            RaceRoomOptions(roomProperties, lobbyProperties));
+    return Client()->JoinRandomOrCreateRoom(RaceRoomOptions(roomProperties, lobbyProperties),
+                                            RoomName());
 }
 
 bool MultiplayerManager::CreateRoom(const RoomProperties& roomProperties,
                                     const std::vector<std::string>& lobbyProperties) {
     if (!IsConnected()) return false;
-    return Client()->CreateRoom(std::nullopt, RaceRoomOptions(roomProperties, lobbyProperties));
+    return Client()->CreateRoom(RoomName(), RaceRoomOptions(roomProperties, lobbyProperties));
 }
 
 bool MultiplayerManager::JoinRoomWithName(const std::string& roomName) {

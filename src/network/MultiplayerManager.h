@@ -41,6 +41,9 @@ public:
     bool JoinRoomWithName(const std::string& roomName);
     bool IsRoomExists(const std::string& roomName) const;
 
+    /// The name a room this client creates gets: the server's code of the race, so the
+    /// server's open-race records name rooms the lobby lists; none before the server gave one.
+    static std::optional<std::string> RoomName();
     /// The options every race room is created with.
     static platform::RoomOptions RaceRoomOptions(const platform::RoomProperties& roomProperties,
                                                  const std::vector<std::string>& lobbyProperties);

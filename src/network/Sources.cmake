@@ -7,5 +7,6 @@ list(APPEND KORVANE_GAME_SOURCES
     network/GameManagerExtensions.cpp
     network/MultiplayerManager.cpp
     network/RaceCountdownTimerExtensions.cpp
+    network/RaceRoomJoin.cpp
     network/RoomPropertyTypes.cpp
 )

@@ -11,6 +11,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "screens/common/ScreenNavigation.h"
+#include "screens/common/UnlockRule.h"
 #include "ui/CanvasUtility.h"
 #include "ui/Popup.h"
 
@@ -53,7 +54,7 @@ void HomeScreen::ShowAvatar() {
 }
 
 bool HomeScreen::IsBikeLocked() {
-    return GameConstants::TotalBattle < GameConstants::RacesCountForEnableBikeMode;
+    return UnlockRule::Locked();
 }
 
 std::string HomeScreen::BikeLockedMessage() {

@@ -23,6 +23,7 @@
 #include "screens/AppUpdatePopup.h"
 #include "screens/common/AccountPopupSupport.h"
 #include "screens/common/ScreenNavigation.h"
+#include "screens/common/UnlockRule.h"
 #include "ui/CanvasUtility.h"
 #include "ui/Popup.h"
 #include "ui/ViewController.h"
@@ -56,7 +57,7 @@ float VersionNumber(const std::string& version) {
 }  // namespace
 
 bool RaceSelectionScreen::IsPrivateRaceLocked() {
-    return GameConstants::TotalBattle < GameConstants::RacesCountForEnableBikeMode;
+    return UnlockRule::Locked();
 }
 
 void RaceSelectionScreen::OnCreate() {
@@ -109,6 +110,7 @@ void RaceSelectionScreen::Hide() {
 }
 
 void RaceSelectionScreen::Disable() {
+    room.Clear();
     CanvasUtility::DisablePopup(popupViews);
     Screen::Disable();
 }
@@ -127,6 +129,10 @@ void RaceSelectionScreen::Enable() {
         Leave(ScreenName::MatchMakingScreen);
         return;
     }
+    platform::RoomClient* client = platform::RoomClient::Current();
+    room.Attach(client);
+    if (client)
+        room.Add(client->joinedRoom, [] { GoToScreen(ScreenName::MatchMakingScreen, SELF); });
     ShowPlayer();
     AutoLoginExistingUser();
 }

@@ -3,6 +3,7 @@
 // leaderboards and bonus. Each time it is shown it refreshes the balance and checks the
 // stored login with the server; once per scene load it fetches the app configuration.
 #include "core/RaceItem.h"
+#include "network/RoomSubscriptions.h"
 #include "platform/engine/Task.h"
 #include "screens/common/ButtonBindings.h"
 #include "ui/PopupList.h"
@@ -96,6 +97,7 @@ private:
     void OnRequestFailed(std::string_view error);
 
     ButtonBindings buttons;
+    RoomSubscriptions room;  ///< while enabled: a joined room leads to matchmaking
     platform::TaskHandle leaving;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);  ///< replies check it still lives
 };

@@ -6,6 +6,16 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/ToastNotice.cpp
     screens/AppUpdatePopup.cpp
     screens/HomeScreen.cpp
+    screens/BetAmountSelectionItem.cpp
+    screens/BetAmountSelectionPopup.cpp
+    screens/CoinAmountSelectionPopup.cpp
+    screens/CreateRaceScreen.cpp
+    screens/JoinPrivateRacePopup.cpp
+    screens/MatchMakingScreen.cpp
+    screens/QuickRaceItem.cpp
+    screens/QuickRacePopup.cpp
+    screens/SelectRaceAmountItem.cpp
+    screens/VehicleModeScreen.cpp
     screens/LanguageSelactionScreen.cpp
     screens/LoadingScreen.cpp
     screens/RaceSelectionScreen.cpp

@@ -124,10 +124,7 @@ void VehicleCustomisationScreen::ChangeVehicleType() {
 }
 
 void VehicleCustomisationScreen::OnContinueButtonClicked() {
-    // Until the scene lists the vehicle screen, the player goes back to the hub the garage was
-    // opened from instead of staying in the garage with no way out.
-    if (!GoToScreen(ScreenName::VehicalModeScreen, SELF))
-        GoToScreen(ScreenName::CarCustomisationScreen, SELF);
+    GoToScreen(ScreenName::VehicalModeScreen, SELF);
 }
 
 }  // namespace Korvane::UI

@@ -66,6 +66,10 @@ TEST(FlowParserTest, BadInputNamesTheFileAndTheLine) {
         {"steps:\n  - network: down\n", "bad.yaml:2: network is on or off"},
         {"steps:\n  - drag: {path: A, by: [1]}\n", "bad.yaml:2: needs {path: ..., by: [x, y]}"},
         {"steps:\n  - drag: {path: A, by: [up, 2]}\n", "bad.yaml:2: by must be two numbers"},
+        {"steps:\n  - readFile: {file: f, into: x}\n", "bad.yaml:2: readFile needs {file:"},
+        {"steps:\n  - readFile: {file: f, pattern: \"(a)\", into: \"${x}\"}\n",
+         "bad.yaml:2: into must be a plain"},
+        {"steps:\n  - writeFile: {file: f}\n", "bad.yaml:2: writeFile needs {file: ..., text:"},
     };
     for (const Case& c : cases) {
         auto flow = ParseFlow(c.yaml, "bad.yaml");
@@ -84,6 +88,26 @@ TEST(FlowParserTest, ReadsAnOutboxStep) {
     EXPECT_EQ(step.text, "9000000001");
     EXPECT_EQ(step.variable, "code");
     EXPECT_DOUBLE_EQ(step.timeout, 3);
+}
+
+TEST(FlowParserTest, ReadsASceneWaitAndAFileRead) {
+    auto flow = ParseFlow(
+        "steps:\n  - waitFor: {scene: CarMultiplayer, timeout: 20}\n"
+        "  - readFile: {file: \"${peer}/share.jsonl\", pattern: \"code: (\\\\w+)\", into: code, "
+        "timeout: 4}\n",
+        "room.yaml");
+    ASSERT_TRUE(flow) << flow.Error();
+    const FlowStep& wait = flow.Value().steps.at(0);
+    EXPECT_EQ(wait.kind, FlowStepKind::WaitFor);
+    EXPECT_EQ(wait.scene, "CarMultiplayer");
+    EXPECT_TRUE(wait.path.empty());
+    EXPECT_DOUBLE_EQ(wait.timeout, 20);
+    const FlowStep& read = flow.Value().steps.at(1);
+    EXPECT_EQ(read.kind, FlowStepKind::ReadFile);
+    EXPECT_EQ(read.path, "${peer}/share.jsonl");
+    EXPECT_EQ(read.text, "code: (\\w+)");
+    EXPECT_EQ(read.variable, "code");
+    EXPECT_DOUBLE_EQ(read.timeout, 4);
 }
 
 TEST(FlowParserTest, ExpandsVariables) {

@@ -14,7 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 namespace Korvane::App {
 namespace {
@@ -199,6 +204,47 @@ TEST_F(FlowRunnerTest, OutboxAndVariableFailuresNameTheStep) {
     ASSERT_FALSE(unknown);
     EXPECT_NE(unknown.Error().find("t.yaml:2: input unknown variable \"code\""), std::string::npos)
         << unknown.Error();
+}
+
+TEST_F(FlowRunnerTest, FilesCarryASignBetweenClientsThroughEnvironmentVariables) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("flow-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ::setenv("KORVANE_FLOW_VAR_self", dir.c_str(), 1);
+    FlowRunner local{ui, [this] { sim.Step(); }};
+    ::unsetenv("KORVANE_FLOW_VAR_self");
+    auto flow = ParseFlow(R"yaml(steps:
+  - writeFile: {file: "${self}/sign", text: "code: 4821 from ${self}"}
+  - readFile: {file: "${self}/sign", pattern: "code: ([0-9]+)", into: code, timeout: 1}
+)yaml",
+                          "t.yaml");
+    ASSERT_TRUE(flow) << flow.Error();
+    auto result = local.Run(flow.Value());
+    ASSERT_TRUE(result) << result.Error();
+    EXPECT_EQ(local.Variables().at("code"), "4821");
+    EXPECT_EQ(local.Variables().at("self"), dir.string());
+    auto missing = ParseFlow(R"yaml(steps:
+  - readFile: {file: "${self}/none", pattern: "(x)", into: x, timeout: 0.5}
+)yaml",
+                             "t.yaml");
+    ASSERT_TRUE(missing);
+    auto failed = local.Run(missing.Value());
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.Error().find("t.yaml:2: readFile " + (dir / "none").string() +
+                                  ": no match of \"(x)\" within 0.5 s"),
+              std::string::npos)
+        << failed.Error();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(FlowRunnerTest, AWaitForASceneGivesUpNamingTheActiveOne) {
+    auto result = RunYaml(R"(steps:
+  - waitFor: {scene: CarMultiplayer, timeout: 1}
+)");
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.Error().find("t.yaml:2: waitFor scene CarMultiplayer: not reached within 1 s"),
+              std::string::npos)
+        << result.Error();
 }
 
 }  // namespace

@@ -9,6 +9,12 @@
 #   check=NAME           runs tests/flows/NAME.sh with the data folder and the server's database
 #                        (KORVANE_DATA, KORVANE_SERVER_DB) and the server's address
 #                        (KORVANE_SERVER, KORVANE_BUILD); its failure fails the run
+#   rooms                starts the room service (rooms/server.mjs) on a free port for the next
+#                        clients
+#   pair=A.yaml+B.yaml   two clients at once in real time (a wait in a room must not race
+#                        ahead of the other client): A over DATA_DIR, B over DATA_DIR-second;
+#                        each flow's variable `peer` names the other's data folder, `self`
+#                        its own
 # KORVANE_FLOW_ARGS adds options to every client start (for example --render --screenshot-dir):
 # one a line when it holds a line break (so a value may hold spaces), else split at spaces.
 set -eEuo pipefail
@@ -20,10 +26,15 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 server_pid=
 listener_pid=
+rooms_pid=
+rooms_args=()
 port=
 cleanup() {
   local status=$?
   stop_server
+  if [ -n "$rooms_pid" ]; then
+    kill "$rooms_pid" 2>/dev/null && wait "$rooms_pid" 2>/dev/null || true
+  fi
   if [ -n "$listener_pid" ]; then
     kill "$listener_pid" 2>/dev/null && wait "$listener_pid" 2>/dev/null || true
   fi
@@ -51,12 +62,57 @@ start_server() {
   await_port "$work/server.log" "$server_pid"
 }
 
+start_rooms() {
+  node "$root/rooms/server.mjs" --port 0 --host 127.0.0.1 >"$work/rooms.log" 2>&1 &
+  rooms_pid=$!
+  local rooms_port=
+  for _ in $(seq 1 300); do
+    rooms_port=$(sed -nE 's#.*listening on ws://127\.0\.0\.1:([0-9]+).*#\1#p' "$work/rooms.log" \
+      2>/dev/null | head -n1 || true)
+    [ -n "$rooms_port" ] && break
+    kill -0 "$rooms_pid" 2>/dev/null || { echo "the room service ended:"; cat "$work/rooms.log"; exit 1; }
+    sleep 0.1
+  done
+  [ -n "$rooms_port" ] || { echo "no listening line in $work/rooms.log"; exit 1; }
+  rooms_args=(--rooms "ws://127.0.0.1:$rooms_port")
+}
+
+# Both flows at once, on the wall clock; the run fails when either does.
+run_pair() {
+  local a=${1%%+*} b=${1#*+} second="$data-second" status_a=0 status_b=0
+  KORVANE_FLOW_VAR_self=$data KORVANE_FLOW_VAR_peer=$second "$build/korvane" --headless --no-network-probe \
+    --server "https://127.0.0.1:$port" "${rooms_args[@]}" --flow "$a" --data-dir "$data" \
+    "${extra[@]}" >"$work/client-a.log" 2>&1 &
+  local pid_a=$!
+  KORVANE_FLOW_VAR_self=$second KORVANE_FLOW_VAR_peer=$data "$build/korvane" --headless --no-network-probe \
+    --server "https://127.0.0.1:$port" "${rooms_args[@]}" --flow "$b" --data-dir "$second" \
+    "${extra[@]}" >"$work/client-b.log" 2>&1 &
+  local pid_b=$!
+  wait "$pid_a" || status_a=$?
+  wait "$pid_b" || status_b=$?
+  local side
+  for side in a b; do
+    grep 'flow passed' "$work/client-$side.log" || true
+  done
+  [ "$status_a" -eq 0 ] && [ "$status_b" -eq 0 ] && return 0
+  for side in a b; do
+    cp "$work/client-$side.log" "$data.client-$side.log"
+    echo "--- client $side: $(grep -m1 'flow failed' "$work/client-$side.log" || echo passed)"
+    grep -v '^Download Asset' "$work/client-$side.log" | tail -n 40
+  done
+  echo "--- the end of the room service's log:"
+  tail -n 20 "$work/rooms.log" 2>/dev/null || true
+  echo "FLOW FAILED: pair $1"
+  exit 1
+}
+
 # A failing run prints its reason first and the end of its log after it: a long log shown in
 # part still shows why.
 run_client() {
   local flow=$1 status=0
   "$build/korvane" --headless --fast --no-network-probe --server "https://127.0.0.1:$port" \
-    --flow "$flow" --data-dir "$current_data" "${extra[@]}" >"$work/client.log" 2>&1 || status=$?
+    "${rooms_args[@]}" --flow "$flow" --data-dir "$current_data" "${extra[@]}" \
+    >"$work/client.log" 2>&1 || status=$?
   if [ "$status" -eq 0 ]; then
     grep 'flow passed' "$work/client.log" || true
     return 0
@@ -78,7 +134,7 @@ run_client() {
 start_server
 current_data=$data
 rm -rf "$data"
-rm -f "$data".client.log "$data"-*.client.log
+rm -f "$data".client.log "$data"-*.client.log "$data".client-?.log
 extra=()
 if [[ "${KORVANE_FLOW_ARGS:-}" == *$'\n'* ]]; then
   while IFS= read -r arg; do [ -n "$arg" ] && extra+=("$arg"); done <<<"$KORVANE_FLOW_ARGS"
@@ -99,6 +155,12 @@ for item in "$@"; do
       KORVANE_DATA=$current_data KORVANE_SERVER_DB=$work/server.db \
         KORVANE_SERVER=https://127.0.0.1:$port KORVANE_BUILD=$build \
         "$root/tests/flows/${item#check=}.sh"
+      ;;
+    rooms)
+      start_rooms
+      ;;
+    pair=*)
+      run_pair "${item#pair=}"
       ;;
     silent)
       stop_server

@@ -4,7 +4,11 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/common/ButtonBindings.cpp
     screens/common/HistoryPopup.cpp
     screens/common/HistoryRowFormat.cpp
+    screens/common/ItemRows.cpp
     screens/common/PagedListPopup.cpp
     screens/common/ScreenNavigation.cpp
+    screens/common/RoomJoinHandling.cpp
     screens/common/ServerRequest.cpp
+    screens/common/ShowroomView.cpp
+    screens/common/UnlockRule.cpp
 )

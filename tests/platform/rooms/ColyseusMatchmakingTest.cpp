@@ -34,15 +34,14 @@ TEST(ColyseusMatchmaking, EachWayOfJoiningHasItsPath) {
     EXPECT_EQ(MatchmakePath(Request(Method::Lobby)), "/matchmake/joinOrCreate/lobby");
 }
 
-TEST(ColyseusMatchmaking, ARandomJoinSendsItsMatchingValuesAsJsonPrimitives) {
+TEST(ColyseusMatchmaking, ARandomJoinNamesItsKeysWithTheirValuesAsJsonPrimitives) {
     MatchRequest r = Request(Method::JoinRandom);
-    r.expected = {{"rm", uint8_t{0}}, {"ra", 100.5f}, {"isg", "STAGING"}, {"vt", uint8_t{1}}};
+    r.expected = {{"mode", uint8_t{0}}, {"fee", 100.5f}, {"build", "STAGING"}, {"open", true}};
     r.expectedMaxPlayers = 2;
     const json body = json::parse(MatchmakeBody(r));
-    EXPECT_EQ(body["rm"], 0);
-    EXPECT_EQ(body["ra"], 100.5);
-    EXPECT_EQ(body["isg"], "STAGING");
-    EXPECT_EQ(body["vt"], 1);
+    EXPECT_EQ(body["match"],
+              json({{"mode", 0}, {"fee", 100.5}, {"build", "STAGING"}, {"open", true}}));
+    EXPECT_FALSE(body.contains("mode")) << "the keys travel only inside the search";
     EXPECT_EQ(body["maxPlayers"], 2);
     EXPECT_EQ(body["appVersion"], "1.0");
     EXPECT_EQ(body["nickname"], "Ann");

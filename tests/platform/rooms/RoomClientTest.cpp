@@ -146,7 +146,10 @@ TEST_F(RoomClientTest, OperationsThatCannotBeSentReturnFalse) {
     EXPECT_TRUE(p->SetPlayerProperties({{"ct", uint8_t{1}}})) << "kept for the next join";
     ASSERT_TRUE(p->Connect());
     sim.Step();
-    EXPECT_FALSE(p->JoinRandomRoom({{"rs", int32_t{1}}})) << "not a matching key";
+    EXPECT_FALSE(p->JoinRandomRoom({{"", int32_t{1}}})) << "an empty key";
+    RoomOptions unvalued = TwoPlayers();
+    unvalued.lobbyKeys = {"rm", "track"};
+    EXPECT_FALSE(p->JoinRandomOrCreateRoom(unvalued)) << "a lobby key without a value";
     EXPECT_FALSE(p->JoinRandomRoom({{"rm", RoomValue::Array{}}})) << "not a primitive";
     RoomOptions bad = TwoPlayers();
     bad.maxPlayers = -1;
@@ -376,6 +379,18 @@ TEST_F(RoomClientTest, ObjectsGoWithTheirOwnerOrPassToTheRoom) {
         }
         peers.clear();
     }
+}
+
+TEST_F(RoomClientTest, ASceneOfTheBuildOrderWithoutItsFileStillTravelsToTheRoom) {
+    sim.engine().scenes.SetBuildOrder({"Start", "CarMultiplayer"});
+    auto [host, guest] = Pair(TwoPlayers());
+    guest->client->automaticallySyncScene = true;
+    EXPECT_FALSE(host->client->LoadScene("Nowhere"));
+    ASSERT_TRUE(host->client->LoadScene("CarMultiplayer"));
+    ASSERT_TRUE(Until([&] { return !guest->watch->scenes.empty(); }));
+    EXPECT_EQ(guest->watch->scenes.back(), RoomValue("CarMultiplayer"));
+    ASSERT_TRUE(host->client->CurrentRoom()->scene.has_value());
+    EXPECT_EQ(*host->client->CurrentRoom()->scene, RoomValue("CarMultiplayer"));
 }
 
 TEST_F(RoomClientTest, TheMastersSceneLoadReachesOthersAndLateJoiners) {

@@ -161,6 +161,50 @@ TYPED_TEST(RoomContract, RandomJoinMatchesOnlyEqualExpectedProperties) {
     EXPECT_EQ(guest->LocalActorNumber(), 2);
 }
 
+TYPED_TEST(RoomContract, ARandomJoinMatchesTheLobbyKeysItNamesWhateverTheirNames) {
+    Peer& host = this->Connected("host");
+    RoomOptions own;
+    own.maxPlayers = 2;
+    own.lobbyKeys = {"mode", "fee"};
+    own.customProperties = {{"mode", uint8_t{1}}, {"fee", 5.0f}, {"hidden", int32_t{7}}};
+    ASSERT_TRUE(host->CreateRoom(std::nullopt, own));
+    ASSERT_TRUE(this->WaitInRoom(host));
+    Peer& guest = this->Connected("guest");
+    const std::pair<const char*, RoomProperties> refused[] = {
+        {"another value", {{"mode", uint8_t{1}}, {"fee", 6.0f}}},
+        {"a property the room does not list", {{"hidden", int32_t{7}}}},
+        {"a key the room does not have", {{"mode", uint8_t{1}}, {"track", uint8_t{2}}}},
+    };
+    for (const auto& [what, expected] : refused) {
+        const size_t failures = guest.watch->joinFailures.size();
+        ASSERT_TRUE(guest->JoinRandomRoom(expected, 2)) << what;
+        ASSERT_TRUE(this->Until([&] { return guest.watch->joinFailures.size() > failures; }))
+            << what;
+        EXPECT_EQ(guest.watch->joinFailures.back(), NO_MATCH) << what;
+    }
+    ASSERT_TRUE(guest->JoinRandomRoom({{"mode", uint8_t{1}}}, 2)) << "some of the listed keys";
+    ASSERT_TRUE(this->WaitInRoom(guest));
+    EXPECT_EQ(guest->CurrentRoom()->name, host->CurrentRoom()->name);
+}
+
+TYPED_TEST(RoomContract, AJoinOrCreateFindsByItsOwnLobbyKeysAndNamesTheRoomItMakes) {
+    RoomOptions own;
+    own.maxPlayers = 2;
+    own.lobbyKeys = {"lane"};
+    own.customProperties = {{"lane", "north"}, {"seed", int32_t{4}}};
+    Peer& first = this->Connected("first");
+    const std::string name = "lane-" + this->version;
+    ASSERT_TRUE(first->JoinRandomOrCreateRoom(own, name));
+    ASSERT_TRUE(this->WaitInRoom(first));
+    EXPECT_EQ(first->CurrentRoom()->name, name);
+    Peer& second = this->Connected("second");
+    own.customProperties["seed"] = int32_t{9};  // not a lobby key: it does not keep them apart
+    ASSERT_TRUE(second->JoinRandomOrCreateRoom(own, "lane-other-" + this->version));
+    ASSERT_TRUE(this->WaitInRoom(second));
+    EXPECT_EQ(second->CurrentRoom()->name, name);
+    EXPECT_EQ(second->CurrentRoom()->PlayerCount(), 2);
+}
+
 TYPED_TEST(RoomContract, APrivateRoomIsNeverFoundOrListedButJoinsByName) {
     Peer& watcher = this->Connected("watcher");
     ASSERT_TRUE(watcher->JoinLobby());
@@ -565,7 +609,7 @@ TYPED_TEST(RoomContract, EqualSearchesAtTheSameMomentEndInOneRoom) {
     for (int i = 0; i < 4; ++i)
         searchers.push_back(&this->Connected("s" + std::to_string(i)));
     for (Peer* p : searchers)
-        ASSERT_TRUE(p->client->JoinRandomOrCreateRoom(RaceProperties(), RaceOptions()));
+        ASSERT_TRUE(p->client->JoinRandomOrCreateRoom(RaceOptions()));
     ASSERT_TRUE(this->Until([&] {
         return std::all_of(searchers.begin(), searchers.end(),
                            [](Peer* p) { return p->client->InRoom(); });

@@ -175,7 +175,7 @@ protected:
         auto opponent = NewClient("opponent");
         EXPECT_TRUE(Connected(*opponent));
         EXPECT_TRUE(opponent->JoinRandomOrCreateRoom(
-            Race(), MultiplayerManager::RaceRoomOptions(Race(), LobbyKeys())));
+            MultiplayerManager::RaceRoomOptions(Race(), LobbyKeys())));
         EXPECT_TRUE(Until([&] {
             return client->InRoom() && opponent->InRoom() &&
                    client->CurrentRoom()->ActivePlayerCount() == 2;

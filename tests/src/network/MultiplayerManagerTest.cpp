@@ -271,8 +271,8 @@ TEST_P(MultiplayerManagerPauseTest, WithAnOpponentTheOpponentBecomesMaster) {
     ASSERT_TRUE(Until([&] { return client->InRoom(); }));
     auto opponent = NewClient("opponent");
     ASSERT_TRUE(Connected(*opponent));
-    ASSERT_TRUE(opponent->JoinRandomOrCreateRoom(
-        Race(), MultiplayerManager::RaceRoomOptions(Race(), LobbyKeys())));
+    ASSERT_TRUE(
+        opponent->JoinRandomOrCreateRoom(MultiplayerManager::RaceRoomOptions(Race(), LobbyKeys())));
     ASSERT_TRUE(Until([&] { return client->CurrentRoom()->ActivePlayerCount() == 2; }));
     ASSERT_TRUE(client->IsMasterClient());
     ComeBack();  // coming back to the front hands nothing over

@@ -110,8 +110,8 @@ TEST_F(RecoveryIntegration, ACutConnectionComesBackToTheSameSeat) {
     ASSERT_TRUE(Until([&] { return opponent->IsConnectedAndReady(); }));
     ASSERT_TRUE(manager->JoinRandomRoom(Race(), LobbyKeys()));
     ASSERT_TRUE(Until([&] { return client->InRoom(); }));
-    ASSERT_TRUE(opponent->JoinRandomOrCreateRoom(
-        Race(), MultiplayerManager::RaceRoomOptions(Race(), LobbyKeys())));
+    ASSERT_TRUE(
+        opponent->JoinRandomOrCreateRoom(MultiplayerManager::RaceRoomOptions(Race(), LobbyKeys())));
     ASSERT_TRUE(Until(
         [&] { return opponent->InRoom() && client->CurrentRoom()->ActivePlayerCount() == 2; }));
     const std::string name = client->CurrentRoom()->name;

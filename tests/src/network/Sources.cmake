@@ -4,4 +4,5 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     network/MultiplayerManagerTest.cpp
     network/RecoveryIntegrationTest.cpp
     network/RoomVocabularyTest.cpp
+    network/RaceRoomJoinTest.cpp
 )

@@ -14,4 +14,6 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     screens/VehicleCustomisationScreenTest.cpp
     screens/WithdrawalScreensTest.cpp
     screens/HistoryPopupsTest.cpp
+    screens/RaceChoiceScreensTest.cpp
+    screens/MatchMakingScreenTest.cpp
 )

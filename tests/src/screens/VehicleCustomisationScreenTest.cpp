@@ -363,35 +363,28 @@ TEST_F(CustomisationHubTest, TheClassPopupsContinueToTheVehicleClassChoice) {
     }
 }
 
-TEST_F(CustomisationHubTest,
-       ContinueInTheGarageGoesBackToTheHubWhileTheVehicleModeScreenIsMissing) {
-    LoadScene(R"({"name": "Services", "components": [{"type": "AnalyticsTracker"}]},
+TEST_F(CustomisationHubTest, ContinueAndBackInTheGarageGoToTheVehicleScreenNotTheHub) {
+    for (const bool byBackKey : {false, true}) {
+        library.Clear();
+        LoadScene(R"({"name": "Services", "components": [{"type": "AnalyticsTracker"}]},
             {"name": "ViewController", "components": [{"type": "ViewController",
         "initScreen": "VehicleCustomisationScreen",
-        "screens": ["VehicleCustomisationScreen", "Hub"],
-        "screenNames": ["VehicleCustomisationScreen", "CarCustomisationScreen"],
+        "screens": ["VehicleCustomisationScreen", "Hub", "VehicleMode"],
+        "screenNames": ["VehicleCustomisationScreen", "CarCustomisationScreen", "VehicalModeScreen"],
         "popups": ["InformationPopup"], "popupNames": ["InformationPopup"]}]},
         {"prefab": "ui/VehicleCustomisationScreen.json"}, {"prefab": "ui/InformationPopup.json"},)" +
-              StandInScreen("Hub"));
-    ASSERT_TRUE(driver.Click("VehicleCustomisationScreen/Content/Continue"));
-    sim.Step(2);
-    EXPECT_TRUE(driver.IsShown("Hub")) << driver.DescribeShown();
-    EXPECT_FALSE(driver.IsShown("VehicleCustomisationScreen"));
-    EXPECT_EQ(Visits().back(), "CarCustomisationScreen<VehicleCustomisationScreen");
-    // With the screen in the scene the change is made and reported.
-    library.Clear();
-    LoadScene(R"({"name": "Services", "components": [{"type": "AnalyticsTracker"}]},
-            {"name": "ViewController", "components": [{"type": "ViewController",
-        "initScreen": "VehicleCustomisationScreen",
-        "screens": ["VehicleCustomisationScreen", "VehicleMode"],
-        "screenNames": ["VehicleCustomisationScreen", "VehicalModeScreen"],
-        "popups": ["InformationPopup"], "popupNames": ["InformationPopup"]}]},
-        {"prefab": "ui/VehicleCustomisationScreen.json"}, {"prefab": "ui/InformationPopup.json"},)" +
-              StandInScreen("VehicleMode"));
-    ASSERT_TRUE(driver.Click("VehicleCustomisationScreen/Content/Continue"));
-    sim.Step(2);
-    EXPECT_TRUE(driver.IsShown("VehicleMode"));
-    EXPECT_EQ(Visits().back(), "VehicalModeScreen<VehicleCustomisationScreen");
+                  StandInScreen("Hub") + "," + StandInScreen("VehicleMode"));
+        if (byBackKey)
+            driver.PressBack();
+        else
+            ASSERT_TRUE(driver.Click("VehicleCustomisationScreen/Content/Continue"));
+        sim.Step(2);
+        EXPECT_TRUE(driver.IsShown("VehicleMode")) << driver.DescribeShown();
+        EXPECT_FALSE(driver.IsShown("Hub"));
+        EXPECT_FALSE(driver.IsShown("VehicleCustomisationScreen"));
+        ASSERT_FALSE(Visits().empty());
+        EXPECT_EQ(Visits().back(), "VehicalModeScreen<VehicleCustomisationScreen");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The one place where a race's choices become a room join: the room and player properties
+// of the race, the random join (or the creation of a private room) and the join by name, the
+// race-log text, and the properties written right after joining. Every join of the lobby
+// screens goes through here.
+#include "platform/rooms/RoomValue.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Korvane {
+
+class RaceRoomJoin {
+public:
+    static constexpr const char* NOT_CONNECTED_TOAST = "Internet not connected. Please try again.";
+    static constexpr const char* ROOMS_NOT_CONNECTED_TOAST =
+        "Multiplayer service not connected. Please try again.";
+    static constexpr int SEED_COUNT = 1000;  ///< seeds are 0 to SEED_COUNT - 1
+    static constexpr const char* NO_COLOR = "FFFFFFFF";
+
+    /// "rm", "ra", "isg", "vt" of the current choices.
+    static platform::RoomProperties RoomProperties();
+    /// The lobby-listed keys, in their order.
+    static std::vector<std::string> LobbyKeys();
+    /// "vt", "ct", "bt", "an", "uid", "vc"; with the race length also "rct" (TimeEvent) or
+    /// "rcd" (TargetSet).
+    static platform::RoomProperties PlayerProperties(bool withRaceLength);
+    /// The remote log text that describes the race being asked for.
+    static std::string RaceLogText();
+
+    /// Nickname and player properties, then the random join (a private race creates an
+    /// invisible room) and the race log. False when the service is not connected: a toast,
+    /// and a connection is asked for.
+    static bool JoinRace();
+    /// Nickname and player properties without the race length, then the join by name.
+    static bool JoinRace_2(const std::string& roomName);
+
+    /// Right after joining: one write of "rs" and, on the master, "urcod"; a joiner takes the
+    /// room's "urcod". The seed written, or -1 when not in a room.
+    static int WriteJoinProperties();
+
+    /// The seeds' source; tests may reseed it.
+    static std::mt19937& Random();
+};
+
+}  // namespace Korvane
