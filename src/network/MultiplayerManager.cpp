@@ -48,6 +48,10 @@ platform::RoomOptions MultiplayerManager::RaceRoomOptions(
     return options;
 }
 
+void MultiplayerManager::UseJoinTicket(const std::string& ticket) {
+    if (platform::RoomClient* client = Client()) client->joinTicket = ticket;
+}
+
 bool MultiplayerManager::JoinRandomRoom(const RoomProperties& roomProperties,
                                         const std::vector<std::string>& lobbyProperties) {
     if (!IsConnected()) return false;

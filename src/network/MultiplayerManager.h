@@ -40,6 +40,9 @@ public:
                     const std::vector<std::string>& lobbyProperties);
     bool JoinRoomWithName(const std::string& roomName);
     bool IsRoomExists(const std::string& roomName) const;
+    /// The join ticket of the last race request (RequestForRaceData::JoinTicket): the room
+    /// service seats a player only with it, on create, join and rejoin.
+    static void UseJoinTicket(const std::string& ticket);
 
     /// The options every race room is created with.
     static platform::RoomOptions RaceRoomOptions(const platform::RoomProperties& roomProperties,

@@ -6,4 +6,5 @@ list(APPEND KORVANE_GAME_SOURCES
     network/MultiplayerManager.cpp
     network/RaceCountdownTimerExtensions.cpp
     network/RoomPropertyTypes.cpp
+    network/RoomVerdict.cpp
 )

@@ -2,5 +2,6 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     network/DisconnectsRecoveryTest.cpp
     network/MultiplayerManagerTest.cpp
     network/RecoveryIntegrationTest.cpp
+    network/RoomVerdictTest.cpp
     network/RoomVocabularyTest.cpp
 )
