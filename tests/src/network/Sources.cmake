@@ -1,5 +1,7 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
     network/DisconnectsRecoveryTest.cpp
+    network/FairMoneyIntegrationTest.cpp
+    ../server/LedgerTotals.cpp
     network/MultiplayerManagerTest.cpp
     network/RecoveryIntegrationTest.cpp
     network/RoomVerdictTest.cpp
