@@ -61,7 +61,7 @@ TEST_F(ServerRaceCheats, AReportBeforeTheStartIsRefusedAndTheSilenceRefundsBoth)
     const std::string room = Race(false);
     const ApiClient::Reply early = End(a, room, "Y");
     EXPECT_EQ(early.Status(), 0);
-    EXPECT_NE(early.Message(), "");
+    EXPECT_EQ(early.Message(), "The race has not started, nothing to report");
     EXPECT_FALSE(early.Data().contains("winning_amount"));
     EXPECT_EQ(QueryText(DbPath(), "SELECT group_concat(report, '') FROM race_players"), "");
     EXPECT_EQ(Balances(), ENTRIES_HELD);
@@ -179,7 +179,8 @@ TEST_F(ServerRaceCheats, ARoomReportNamingOtherPlayersDecidesNothing) {
     const std::string room = Race();
     Advance(100);
     const ApiClient::Player c = NewPlayer();
-    ASSERT_EQ(PostRoomReport(RoomReport(room, c.userId, b.userId, c.userId, "winner")).Status(), 1);
+    // b sat in that room, but beside someone who is not in this race.
+    ASSERT_EQ(PostRoomReport(RoomReport(room, c.userId, b.userId, b.userId, "winner")).Status(), 1);
     EXPECT_EQ(State(), "REPORTING");  // open: only an agreement or the time-out ends it
     EXPECT_NE(Review(), "");
     EXPECT_EQ(Balances(), ENTRIES_HELD);
