@@ -12,10 +12,14 @@ import { Cache, CLOSE_SERVER_SHUTDOWN, Err, Limits, Msg, PROPERTY_FILTER_KEYS, R
 import { serverTime } from "./clock.mjs";
 import { addPlayers, addRooms } from "./online.mjs";
 import { seatOf } from "./witness.mjs";
+import { current } from "./settings.mjs";
+import { TOO_MANY_ROOMS } from "./roomQuota.mjs";
 import { RaceVerdict, VERDICT_KEY } from "./verdict.mjs";
 
 // Room names chosen by clients that this process is creating or hosting.
 const namesInUse = new Set();
+// Race rooms open per player who created them (a valid ticket is not a licence to flood).
+const roomsByCreator = new Map();
 
 class Player {
   constructor(actor, client, nickname) {
@@ -67,6 +71,7 @@ export class RaceRoom extends BaseRoom {
 
   async setUp(options) {
     const cfg = parseCreateOptions(options);
+    const creator = seatOf(options).user;
     if (cfg.roomName !== undefined) {
       const taken = () => new ServerError(ErrorCode.APPLICATION_ERROR, `room name "${cfg.roomName}" is taken`);
       if (namesInUse.has(cfg.roomName)) throw taken();
@@ -106,6 +111,7 @@ export class RaceRoom extends BaseRoom {
       this.autoDispose = false;
       this.startEmptyTimer(this.seatReservationTime * 1000 + cfg.emptyRoomTtl);
     }
+    try { this.claimCreator(creator); } catch (e) { this.releaseName(); throw e; }
     addRooms(1);
     this.registerHandlers();
   }
@@ -278,7 +284,25 @@ export class RaceRoom extends BaseRoom {
     this.disposing = true;
     this.cancelEmptyTimer();
     this.releaseName();
+    this.releaseCreatorUser();
     addRooms(-1);
+  }
+
+  claimCreator(user) {
+    const limit = current.maxRoomsPerPlayer;
+    const open = roomsByCreator.get(user) ?? 0;
+    if (limit > 0 && open >= limit) {
+      throw new ServerError(TOO_MANY_ROOMS, `too many rooms: this player already has ${limit} open`);
+    }
+    roomsByCreator.set(user, open + 1);
+    this.creatorUser = user;
+  }
+
+  releaseCreatorUser() {
+    if (this.creatorUser === undefined) return;
+    const n = (roomsByCreator.get(this.creatorUser) ?? 1) - 1;
+    if (n > 0) roomsByCreator.set(this.creatorUser, n); else roomsByCreator.delete(this.creatorUser);
+    this.creatorUser = undefined;
   }
 
   releaseName() {

@@ -123,6 +123,17 @@ test("no seat and no room without a valid ticket", async () => {
   assert.equal(online.rooms, 0);
 });
 
+test("one player's ticket creates at most the per-player number of open rooms", async () => {
+  const ticket = mintTicket();
+  const opened = [];
+  for (let i = 0; i < 3; i++) opened.push(await Peer.open(service, "create", "race", { ...raceOptions(), ticket }));
+  assert.equal(await failsWith(Peer.open(service, "create", "race", { ...raceOptions(), ticket })), 4218);
+  await opened[0].leave();
+  await sleep(100);
+  opened[0] = await Peer.open(service, "create", "race", { ...raceOptions(), ticket });
+  for (const p of opened) await p.leave();
+});
+
 test("a third client with a seated player's ticket, or a rejoin with another's, gets no seat", async () => {
   const { a, b, roomId } = await race({ maxPlayers: 3, playerTtl: 5000 });
   assert.equal(await failsWith(Peer.open(service, "joinById", roomId, { ticket: b.ticket })), AUTH_FAILED);
