@@ -7,6 +7,7 @@
 #include "platform/rooms/RoomServiceProcess.h"
 #include "platform/rooms/RoomWatch.h"
 #include "server/Server.h"
+#include "server/races/RoomReportService.h"
 #include "server/testing/ApiClient.h"
 #include "server/testing/TestCertificate.h"
 #include "tests/server/LedgerTotals.h"
@@ -102,8 +103,9 @@ protected:
         return {reply.Data().value("unique_room_code", ""), reply.Data().value("join_ticket", "")};
     }
 
-    /// a creates the room with his ticket, b joins with his; both recorded and started.
-    void SeatBothAndStart(int maxPlayers = 2) {
+    /// a creates the room with his ticket, b joins with his; both recorded and (unless told
+    /// otherwise) started.
+    void SeatBothAndStart(int maxPlayers = 2, bool start = true) {
         const auto [code, ticketA] = RequestRace(a);
         room = code;
         const auto [unused, ticketB] = RequestRace(b);
@@ -125,8 +127,14 @@ protected:
                                    {"vehicle_model", "Sedan"}};
         ASSERT_EQ(api->After("create_race_record", a.authKey, race).Status(), 1);
         ASSERT_EQ(api->After("create_race_record", b.authKey, race).Status(), 1);
+        if (!start) return;
         ASSERT_EQ(api->After("start_race", a.authKey, {{"room_code", room}}).Status(), 1);
         Advance(140);  // past the fastest possible finish
+    }
+    ApiClient::Reply PostReport(const std::string& text, const std::string& secret) {
+        return api->Post("/rooms/report",
+                         {{"report", text},
+                          {"signature", KorvaneServer::RoomReportService::Sign(secret, text)}});
     }
     std::string TimerStatus(const ApiClient::Player& player) {
         return api->After("update_race_timer", player.authKey, {{"room_code", room}})
@@ -232,6 +240,38 @@ TEST_F(FairMoneyIntegration, AReportTheKilledRoomServiceHadNotDeliveredIsSentAft
         KorvaneServer::Testing::QueryInt(Db(), "SELECT COUNT(*) FROM ledger WHERE kind = 'PRIZE'"),
         1);
     EXPECT_TRUE(Until([&] { return std::filesystem::is_empty(dir / "reports"); }));
+}
+
+TEST_F(FairMoneyIntegration, EarlySilentReplayedAndForgedReportsChangeNothing) {
+    SeatBothAndStart(2, false);
+    // A claim before the start is refused; the room's leave verdict waits for the start.
+    const ApiClient::Reply early = End(a, "Y");
+    EXPECT_EQ(early.Status(), 0);
+    EXPECT_EQ(early.Message(), "The race has not started, nothing to report");
+    ExpectLedgers(9000, 9000);
+    ASSERT_TRUE(joiner->LeaveRoom());  // b walks out before the race
+    ASSERT_TRUE(Until([&] { return RoomVerdict::Read(master->CurrentRoom()).has_value(); }));
+    EXPECT_EQ(RoomVerdict::Read(master->CurrentRoom())->decidedBy, "left");
+    const std::string storedReport = "SELECT report FROM room_reports";
+    ASSERT_TRUE(
+        Until([&] { return !KorvaneServer::Testing::QueryText(Db(), storedReport).empty(); }));
+    ExpectLedgers(9000, 9000);
+    ASSERT_EQ(api->After("start_race", a.authKey, {{"room_code", room}}).Status(), 1);
+    // b stays silent: the room's verdict decided at the start.
+    EXPECT_EQ(TimerStatus(a), "COMPLETED");
+    ExpectLedgers(9000 + 1800, 9000);
+
+    // The room's own report sent again, and one with another winner signed without the secret.
+    const std::string text = KorvaneServer::Testing::QueryText(Db(), storedReport);
+    const ApiClient::Reply replay = PostReport(text, RoomServiceProcess::Secret());
+    EXPECT_EQ(replay.Message(), "Room report already recorded");
+    nlohmann::json forged = nlohmann::json::parse(text);
+    forged["winner"] = std::to_string(b.userId);
+    EXPECT_EQ(PostReport(forged.dump(), std::string(64, 'x')).Status(), 0);
+    ExpectLedgers(9000 + 1800, 9000);
+    EXPECT_EQ(
+        KorvaneServer::Testing::QueryInt(Db(), "SELECT COUNT(*) FROM ledger WHERE kind = 'PRIZE'"),
+        1);
 }
 
 }  // namespace
