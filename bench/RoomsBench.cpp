@@ -49,6 +49,7 @@ public:
         b = std::make_unique<RoomClient>(engine, std::make_unique<ColyseusBackend>(settings));
         for (RoomClient* c : {a.get(), b.get()}) {
             c->appVersion = "bench";
+            c->joinTicket = test::RoomServiceProcess::Ticket();
             c->Connect();
         }
         Until([&] { return a->IsConnectedAndReady() && b->IsConnectedAndReady(); });

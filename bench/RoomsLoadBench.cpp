@@ -96,6 +96,7 @@ public:
             p.client =
                 std::make_unique<RoomClient>(engine, std::make_unique<ColyseusBackend>(settings));
             p.client->appVersion = "load-" + std::to_string(::getpid());
+            p.client->joinTicket = test::RoomServiceProcess::Ticket();
         }
     }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // The Korvane room service: the race room type and the lobby on Colyseus 0.16.
 //   node server.mjs [--port 2567] [--host 127.0.0.1] [--redis URL] [--public-address HOST:PORT]
+//                   [--secret-file FILE] [--game-server URL] [--game-server-ca FILE] [--report-dir DIR]
 //                   [limits: --max-client-buffer BYTES ... , see settings.mjs and PROTOCOL.md]
 // Prints one line when it listens; SIGTERM or SIGINT closes every room and exits with 0.
 import http from "node:http";
@@ -19,11 +20,12 @@ import { readSettings, settingOptions, settingsUsage, useSettings } from "./lib/
 import { installSendCap } from "./lib/sendCap.mjs";
 import { installBodyCap } from "./lib/bodyCap.mjs";
 import { installRoomQuota } from "./lib/roomQuota.mjs";
+import { WITNESS_OPTIONS, installRejoinCheck, readWitness, useWitness, witnessUsage } from "./lib/witness.mjs";
 
 const SHUTDOWN_GRACE_MS = 5000;
 
 function usage(message) {
-  console.error(`rooms: ${message}\nusage: node server.mjs [--port 2567] [--host 127.0.0.1] [--redis URL] [--public-address HOST:PORT] [limits]\n${settingsUsage()}`);
+  console.error(`rooms: ${message}\nusage: node server.mjs [--port 2567] [--host 127.0.0.1] [--redis URL] [--public-address HOST:PORT] [witness] [limits]\n${witnessUsage}\n${settingsUsage()}`);
   process.exit(2);
 }
 
@@ -36,6 +38,7 @@ function readOptions() {
         host: { type: "string", default: "127.0.0.1" },
         redis: { type: "string" },
         "public-address": { type: "string" },
+        ...WITNESS_OPTIONS,
         ...settingOptions(),
       },
     }));
@@ -45,12 +48,14 @@ function readOptions() {
   const port = Number(values.port);
   if (!Number.isInteger(port) || port < 0 || port > 65535) usage(`bad port "${values.port}"`);
   let settings;
+  let witnessSettings;
   try {
     settings = readSettings(values);
+    witnessSettings = readWitness(values);
   } catch (e) {
     usage(e.message);
   }
-  return { port, host: values.host, redis: values.redis, publicAddress: values["public-address"], settings };
+  return { port, host: values.host, redis: values.redis, publicAddress: values["public-address"], settings, witnessSettings };
 }
 
 // Port 0 asks for a free port; with Redis the public address must name it before Colyseus starts.
@@ -116,6 +121,9 @@ async function main() {
   gameServer.define(LOBBY_ROOM, LobbyRoom);
   installMatchLock(RACE_ROOM, opts.redis ? gameServer.presence.pub : undefined);
   installRoomQuota();
+  installRejoinCheck(RACE_ROOM);
+  await useWitness(opts.witnessSettings);
+  if (!opts.witnessSettings.gameServer) console.error("rooms: no --game-server: room reports are not sent");
   installBodyCap(httpServer, settings.maxBody);
   configureOnline(gameServer.presence, matchMaker.processId, Boolean(opts.redis));
 

@@ -19,12 +19,16 @@
 #include "server/races/PrivateRoomService.h"
 #include "server/races/RaceService.h"
 #include "server/races/RaceSettlement.h"
+#include "server/races/RoomReportService.h"
 #include "server/wallet/WalletService.h"
 #include "server/withdrawals/WithdrawalService.h"
 
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
+#include <cctype>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace KorvaneServer {
@@ -39,6 +43,7 @@ struct Services {
           matchmaking(ctx),
           privateRooms(ctx),
           races(ctx, settlement),
+          roomReports(ctx, settlement),
           payments(ctx),
           withdrawals(ctx),
           leaderboards(ctx),
@@ -53,6 +58,7 @@ struct Services {
         matchmaking.Register(router);
         privateRooms.Register(router);
         races.Register(router);
+        roomReports.Register(router);
         payments.Register(router);
         withdrawals.Register(router);
         leaderboards.Register(router);
@@ -67,6 +73,7 @@ struct Services {
     MatchmakingService matchmaking;
     PrivateRoomService privateRooms;
     RaceService races;
+    RoomReportService roomReports;
     PaymentService payments;
     WithdrawalService withdrawals;
     LeaderboardService leaderboards;
@@ -75,14 +82,54 @@ struct Services {
     LogService logs;
 };
 
+// The room service's secret from its file (trailing white space dropped); the settings may
+// also carry it. Never logged.
+void LoadRoomSecret(const ServerOptions& options, ServerConfig& config) {
+    std::ifstream file(options.roomSecretPath);
+    if (!file) {
+        if (options.roomSecretRequired) {
+            throw std::runtime_error("--room-secret " + options.roomSecretPath +
+                                     ": cannot be read");
+        }
+        return;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string secret = text.str();
+    while (!secret.empty() && std::isspace(static_cast<unsigned char>(secret.back())))
+        secret.pop_back();
+    if (!secret.empty()) config.roomServiceSecret = secret;
+}
+
 }  // namespace
 
 Server::Server(ServerOptions opts)
     : options(std::move(opts)), config(ServerConfig::Defaults(options.dev)) {
     if (!options.configPath.empty()) config.OverlayFile(options.configPath);
+    LoadRoomSecret(options, config);
+    if (config.roomServiceSecret.empty()) {
+        if (!options.dev) {
+            throw std::runtime_error(
+                "config: roomServiceSecret is not set; give --room-secret FILE (scripts/setup "
+                "writes var/rooms.secret)");
+        }
+        spdlog::warn(
+            "no room service secret: races get no join ticket and room reports are "
+            "refused");
+    }
     if (const std::string problems = config.Problems(); !problems.empty()) {
         throw std::runtime_error("config: " + problems +
                                  "set them in a --config file (or start with --dev)");
+    }
+    if (config.roomServiceSecret.empty()) {
+        if (!options.dev) {
+            throw std::runtime_error(
+                "config: roomServiceSecret is not set; give --room-secret FILE (scripts/setup "
+                "writes var/rooms.secret)");
+        }
+        spdlog::warn(
+            "no room service secret: races get no join ticket and room reports are "
+            "refused");
     }
     if (config.crashDuringSettlement && !options.dev) {
         throw std::runtime_error("config: crashDuringSettlement is only allowed with --dev");

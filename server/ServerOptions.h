@@ -15,6 +15,10 @@ struct ServerOptions {
     std::string certPath = "var/server.crt";
     std::string keyPath = "var/server.key";
     bool accessLog = false;
+    /// File holding the secret shared with the room service (tickets and room reports); read
+    /// when it exists, required when given explicitly.
+    std::string roomSecretPath = "var/rooms.secret";
+    bool roomSecretRequired = false;
 };
 
 }  // namespace KorvaneServer

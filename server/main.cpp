@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
     app.add_option("--config", options.configPath, "JSON settings laid over the built-in ones");
     app.add_option("--cert", options.certPath, "TLS certificate (PEM)");
     app.add_option("--key", options.keyPath, "TLS private key (PEM)");
+    app.add_option("--room-secret", options.roomSecretPath,
+                   "file with the secret shared with the room service (default "
+                   "var/rooms.secret)")
+        ->each([&options](const std::string&) { options.roomSecretRequired = true; });
     app.add_flag("--access-log", options.accessLog, "log method, path and status of each request");
     CLI11_PARSE(app, argc, argv);
     if (!ParseListen(listen, options.host, options.port)) {

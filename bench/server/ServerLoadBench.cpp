@@ -213,13 +213,16 @@ int main(int argc, char** argv) {
     });
 
     const std::vector<std::vector<std::string>> rooms = PrepareRaces(options, clients, players);
+    // Past the fastest possible finish, so the claims are taken rather than refused.
+    clients[0]->Post("/dev/clock/advance", {{"seconds", "140"}});
     Result endRace = RunLoad(clients, [&](ApiClient& api, std::size_t c, std::size_t i) {
         const std::vector<std::string>& pairRooms = rooms[c / 2];
         if (i >= pairRooms.size()) return -1;
         const ApiClient::Reply reply =
             api.After("end_race", players[c].authKey,
                       {{"room_code", pairRooms[i]}, {"winning_status", c % 2 ? "N" : "Y"}});
-        return reply.Status() == 1 ? 1 : 0;
+        // The first report of a pair leaves the result open (status 0), the second settles it.
+        return reply.http == 200 && (reply.Status() == 1 || reply.Status() == 0) ? 1 : 0;
     });
 
     std::printf("korvane-server load, %u hardware threads\n", std::thread::hardware_concurrency());

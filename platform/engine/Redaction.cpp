@@ -24,9 +24,9 @@ SecretList& Secrets() {
 }
 
 // What a secret-bearing field's name ends with (lower case): auth_key, otp, razorpay_signature,
-// password, client_secret...
-constexpr std::string_view SECRET_ENDINGS[] = {"auth_key",  "authkey",  "otp",
-                                               "signature", "password", "secret"};
+// password, client_secret, join_ticket...
+constexpr std::string_view SECRET_ENDINGS[] = {"auth_key", "authkey", "otp",   "signature",
+                                               "password", "secret",  "ticket"};
 /// Longer quoted texts are not field names; this also bounds the work per quote.
 constexpr size_t MAX_NAME_LENGTH = 64;
 /// Stands for a decoded character that cannot be part of a field name.

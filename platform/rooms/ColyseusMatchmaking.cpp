@@ -88,6 +88,7 @@ std::string MatchmakePath(const MatchRequest& request) {
 
 std::string MatchmakeBody(const MatchRequest& request) {
     json body = json::object();
+    if (!request.ticket.empty() && request.method != Method::Lobby) body["ticket"] = request.ticket;
     if (request.method == Method::Rejoin) {
         body["reconnectionToken"] = request.reconnectionToken;
         return body.dump();

@@ -30,6 +30,7 @@ struct MatchRequest {
     RoomOptions options;                    ///< Create, JoinOrCreate
     std::optional<std::string> roomName;    ///< JoinByName, Rejoin; a chosen name for Create
     std::string reconnectionToken;          ///< Rejoin
+    std::string ticket;                     ///< the join credential, opaque; every method but Lobby
 };
 
 /// The service answered; the client may use it.

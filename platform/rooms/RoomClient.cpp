@@ -149,6 +149,7 @@ MatchRequest RoomClient::BaseRequest(MatchRequest::Method method) const {
     request.appVersion = appVersion;
     request.nickname = nickname;
     request.playerProps = localProperties;
+    if (method != MatchRequest::Method::Lobby) request.ticket = joinTicket;
     return request;
 }
 

@@ -59,6 +59,9 @@ public:
     double timeSyncInterval = 10;           ///< seconds between re-estimates of the server clock
     double onlineRefreshInterval = 5;       ///< seconds between players-online queries
     static constexpr int TIME_SAMPLES = 8;  ///< request/reply pairs per clock estimate
+    /// An opaque credential the service may demand of every room create, join and rejoin (not
+    /// of the lobby); sent as the option "ticket" when not empty. Never logged.
+    std::string joinTicket;
 
     // ---- connection ----
     ClientState State() const { return state; }

@@ -12,9 +12,15 @@ import { Cache, CLOSE_SERVER_SHUTDOWN, Err, Limits, Msg, Receivers, RpcTarget } 
 import { lobbyKeyField } from "./lobbyKeyMatch.mjs";
 import { serverTime } from "./clock.mjs";
 import { addPlayers, addRooms } from "./online.mjs";
+import { seatOf } from "./witness.mjs";
+import { current } from "./settings.mjs";
+import { TOO_MANY_ROOMS } from "./roomQuota.mjs";
+import { RaceVerdict, VERDICT_KEY } from "./verdict.mjs";
 
 // Room names chosen by clients that this process is creating or hosting.
 const namesInUse = new Set();
+// Race rooms open per player who created them (a valid ticket is not a licence to flood).
+const roomsByCreator = new Map();
 
 class Player {
   constructor(actor, client, nickname) {
@@ -58,13 +64,15 @@ function byteRange(v, max, what) {
 }
 
 export class RaceRoom extends BaseRoom {
+  // Every seat is proven by a join ticket of the game server: no ticket, no seat and no room.
   static async onAuth(_token, options) {
     parseJoinOptions(options);
-    return true;
+    return seatOf(options);
   }
 
   async setUp(options) {
     const cfg = parseCreateOptions(options);
+    const creator = seatOf(options).user;
     if (cfg.roomName !== undefined) {
       const taken = () => new ServerError(ErrorCode.APPLICATION_ERROR, `room name "${cfg.roomName}" is taken`);
       if (namesInUse.has(cfg.roomName)) throw taken();
@@ -99,6 +107,7 @@ export class RaceRoom extends BaseRoom {
     this.scene = null;
     this.disposing = false;
     this.emptyTimer = undefined;
+    this.verdict = new RaceVerdict(this.roomId);
 
     this.listing.maxPlayers = cfg.maxPlayers;
     if (cfg.appVersion !== undefined) this.listing.appVersion = cfg.appVersion;
@@ -113,6 +122,7 @@ export class RaceRoom extends BaseRoom {
       this.autoDispose = false;
       this.startEmptyTimer(this.seatReservationTime * 1000 + cfg.emptyRoomTtl);
     }
+    try { this.claimCreator(creator); } catch (e) { this.releaseName(); throw e; }
     addRooms(1);
     this.registerHandlers();
   }
@@ -134,9 +144,14 @@ export class RaceRoom extends BaseRoom {
 
   // ---- joining, leaving, rejoining ----
 
-  onJoin(client, options) {
+  onJoin(client, options, seat) {
     const join = parseJoinOptions(options);
+    for (const q of this.players.values()) {
+      if (q.user === seat.user) throw new ServerError(ErrorCode.AUTH_FAILED, "join ticket refused: this player already holds a seat here");
+    }
     const p = new Player(++this.nextActor, client, join.nickname);
+    p.user = seat.user;
+    this.verdict.seated(seat.user, seat.code);
     try { p.props.apply(join.props); } catch (e) { throw asCreateError(e); }
     this.players.set(p.actor, p);
     this.bySession.set(p.sessionId, p);
@@ -155,7 +170,7 @@ export class RaceRoom extends BaseRoom {
     addPlayers(-1);
     const ttl = this.cfg.playerTtl;
     if (consented || ttl === 0 || this.disposing) {
-      this.removePlayer(p);
+      this.removePlayer(p, "left");
       return;
     }
     p.active = false;
@@ -167,7 +182,7 @@ export class RaceRoom extends BaseRoom {
     try {
       newClient = await this.allowReconnection(client, ttl < 0 ? "manual" : ttl / 1000);
     } catch {
-      if (this.players.get(p.actor) === p) this.removePlayer(p);
+      if (this.players.get(p.actor) === p) this.removePlayer(p, "expired");
       return;
     }
     this.rejoined(p, newClient);
@@ -188,12 +203,17 @@ export class RaceRoom extends BaseRoom {
 
   // Everything the leave takes away goes out before the leave notice itself, so a client that
   // reacts to the notice already sees the room as it is without that player.
-  removePlayer(p) {
+  removePlayer(p, how) {
     if (this.players.get(p.actor) !== p) return;
     this.players.delete(p.actor);
     this.bySession.delete(p.sessionId);
     this.dropOwnedBy(p.actor);
     if (this.master === p.actor) this.reassignMaster();
+    if (!this.disposing) {
+      const seated = [...this.players.values()].map((q) => q.user);
+      const verdict = this.verdict.onLeave(p, how, seated);
+      if (verdict) this.publish(verdict);
+    }
     this.broadcast(Msg.PLAYER_LEFT, new Writer().arr(1).int(p.actor).bytes());
     this.checkEmpty();
   }
@@ -275,7 +295,25 @@ export class RaceRoom extends BaseRoom {
     this.disposing = true;
     this.cancelEmptyTimer();
     this.releaseName();
+    this.releaseCreatorUser();
     addRooms(-1);
+  }
+
+  claimCreator(user) {
+    const limit = current.maxRoomsPerPlayer;
+    const open = roomsByCreator.get(user) ?? 0;
+    if (limit > 0 && open >= limit) {
+      throw new ServerError(TOO_MANY_ROOMS, `too many rooms: this player already has ${limit} open`);
+    }
+    roomsByCreator.set(user, open + 1);
+    this.creatorUser = user;
+  }
+
+  releaseCreatorUser() {
+    if (this.creatorUser === undefined) return;
+    const n = (roomsByCreator.get(this.creatorUser) ?? 1) - 1;
+    if (n > 0) roomsByCreator.set(this.creatorUser, n); else roomsByCreator.delete(this.creatorUser);
+    this.creatorUser = undefined;
   }
 
   releaseName() {
@@ -328,9 +366,24 @@ export class RaceRoom extends BaseRoom {
     const p = this.sender(client);
     const { r } = fields(body, 1);
     const changes = readPropMap(r);
+    if (changes.has(VERDICT_KEY)) throw new ProtocolError(Err.BAD_PAYLOAD, `"${VERDICT_KEY}" is the room's own property`);
+    const verdict = this.verdict.onProps(p, changes, this.players, this.master);
+    if (verdict) for (const [k, v] of verdict) changes.set(k, v);
     this.props.apply(changes);
     this.broadcast(Msg.ROOM_PROPS_CHANGED, new Writer().arr(2).int(p.actor).rawMap(changes).bytes());
     this.relist([...changes.keys()]);
+  }
+
+  /** A change of the room's own properties, written by the room (actor 0). */
+  publish(changes) {
+    this.props.apply(changes);
+    this.broadcast(Msg.ROOM_PROPS_CHANGED, new Writer().arr(2).int(0).rawMap(changes).bytes());
+  }
+
+  /** The user whose seat a reconnection token names (for the rejoin's ticket check). */
+  seatHolder(reconnectionToken) {
+    const sessionId = this._reconnections[reconnectionToken]?.[0];
+    return this.bySession.get(sessionId)?.user;
   }
 
   onSetPlayerProps(client, body) {

@@ -18,6 +18,8 @@ export const SETTINGS = Object.freeze([
     help: "seconds a room with nobody in it lives, whatever its emptyRoomTtl" },
   { name: "max-rooms-per-address", env: "ROOMS_MAX_ROOMS_PER_ADDRESS", def: 20,
     help: "rooms that clients of one address may have open at once" },
+  { name: "max-rooms-per-player", env: "ROOMS_MAX_ROOMS_PER_PLAYER", def: 3,
+    help: "race rooms one player (by join ticket) may have created and open at once" },
 ]);
 
 function camel(name) {

@@ -5,10 +5,13 @@ import { spawn } from "node:child_process";
 import { once } from "node:events";
 import { fileURLToPath } from "node:url";
 import path from "node:path";
-import { randomUUID } from "node:crypto";
+import { randomUUID, randomBytes } from "node:crypto";
+import fs from "node:fs";
+import os from "node:os";
 import { Client } from "colyseus.js";
 import { Packr, unpack } from "@colyseus/msgpackr";
 import { Msg } from "../lib/protocol.mjs";
+import { signTicket } from "../lib/tickets.mjs";
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 export const SERVER = path.join(HERE, "..", "server.mjs");
@@ -20,13 +23,43 @@ export { unpack, Msg };
 
 const WAIT_MS = 1500;
 
+/** The secret every service of this test process shares with the game server it stands for. */
+export const SECRET = randomBytes(32).toString("hex");
+let nextUser = Math.floor(Math.random() * 1e6) * 1000 + 1;
+const ticketOfToken = new Map(); ///< "roomId:token" to the ticket that took the seat
+
+/** A join ticket as the game server would hand out, for a new player unless `user` is given. */
+export function mintTicket({ user = nextUser++, code = `KRT${user}`, expires = Math.floor(Date.now() / 1000) + 900, secret = SECRET } = {}) {
+  return signTicket(secret, { user, code, entry: 2, expires });
+}
+
+/** `options` with a ticket of a new player, unless they bring one (null: none at all). */
+export function ticketed(options = {}) {
+  if (options.ticket === null) {
+    const { ticket: _none, ...rest } = options;
+    return rest;
+  }
+  return options.ticket === undefined ? { ...options, ticket: mintTicket() } : options;
+}
+
+/** A folder with the shared secret in a file, for `--secret-file`. */
+function secretFolder() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "rooms-test-"));
+  fs.writeFileSync(path.join(dir, "rooms.secret"), `${SECRET}\n`, { mode: 0o600 });
+  return dir;
+}
+
 export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
 /** Starts `node server.mjs --port 0` and resolves once it prints its listening line. */
 export async function startService(args = [], env = {}) {
-  const child = spawn(process.execPath, [SERVER, "--port", "0", "--host", "127.0.0.1", ...args], {
+  const dir = secretFolder();
+  const own = [];
+  if (!args.includes("--secret-file")) own.push("--secret-file", path.join(dir, "rooms.secret"));
+  if (!args.includes("--report-dir")) own.push("--report-dir", path.join(dir, "reports"));
+  const child = spawn(process.execPath, [SERVER, "--port", "0", "--host", "127.0.0.1", ...own, ...args], {
     stdio: ["ignore", "pipe", "pipe"],
     env: { ...process.env, ...env },
   });
@@ -91,13 +124,23 @@ export class Peer {
   /** Joins through colyseus.js: `method` is joinOrCreate, create, join, joinById or reconnect. */
   static async open(service, method, target, options) {
     const client = service.client();
-    const room = method === "reconnect" ? await client.reconnect(target) : await client[method](target, options);
-    return new Peer(room, client);
+    if (method === "reconnect") {
+      // A rejoin brings the ticket of the player who held the seat, as the game client does.
+      const [roomId, token] = target.split(":");
+      const ticket = options?.ticket ?? ticketOfToken.get(target);
+      const room = await client.createMatchMakeRequest("reconnect", roomId, { reconnectionToken: token, ticket });
+      return new Peer(room, client, ticket);
+    }
+    const withTicket = method === "joinOrCreate" && target === "lobby" ? options : ticketed(options);
+    const room = await client[method](target, withTicket);
+    return new Peer(room, client, withTicket?.ticket);
   }
 
-  constructor(room, client) {
+  constructor(room, client, ticket = undefined) {
     this.room = room;
     this.client = client;
+    this.ticket = ticket;
+    if (ticket) ticketOfToken.set(room.reconnectionToken, ticket);
     this.inbox = [];
     this.waiters = [];
     this.closeCode = undefined;

@@ -7,7 +7,7 @@ import net from "node:net";
 import { once } from "node:events";
 import { performance } from "node:perf_hooks";
 import { spawn } from "node:child_process";
-import { startService, Peer, raceOptions, failsWith, sleep, Msg, SERVER } from "./helpers.mjs";
+import { startService, Peer, raceOptions, failsWith, sleep, Msg, SERVER, ticketed } from "./helpers.mjs";
 import { addressKey } from "../lib/roomQuota.mjs";
 import { matchmake, rawSeat, residentBytes } from "./rawSocket.mjs";
 
@@ -174,7 +174,7 @@ test("creating rooms past the per-address limit fails with 4218 until one goes",
     for (let i = 0; i < 12; i++) {
       const res = await fetch(`http://127.0.0.1:${service.port}/matchmake/${i % 2 ? "create" : "joinOrCreate"}/race`, {
         method: "POST", headers: { "Content-Type": "application/json", "X-Forwarded-For": `10.0.0.${i}` },
-        body: JSON.stringify(raceOptions()),
+        body: JSON.stringify(ticketed(raceOptions())),
       });
       const reply = await res.json();
       if (reply.sessionId) made.push(reply); else refused.push(reply);

@@ -5,13 +5,14 @@ import net from "node:net";
 import { randomBytes } from "node:crypto";
 import { once } from "node:events";
 import { readFileSync } from "node:fs";
+import { ticketed } from "./helpers.mjs";
 
 /**
  * POST /matchmake/{method}/{target}; resolves to the JSON reply and the HTTP status. `from` is
  * the local address to send from (another loopback address is another client address).
  */
 export function matchmake(service, method, target, options, from = undefined) {
-  const body = JSON.stringify(options);
+  const body = JSON.stringify(target === "lobby" ? options : ticketed(options));
   return new Promise((resolve, reject) => {
     const req = http.request({ host: "127.0.0.1", port: service.port, method: "POST", path: `/matchmake/${method}/${target}`,
       localAddress: from, headers: { "Content-Type": "application/json", "Content-Length": Buffer.byteLength(body) } }, (res) => {

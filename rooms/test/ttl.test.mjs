@@ -1,6 +1,6 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startService, Peer, raceOptions, failsWith, sleep, Msg } from "./helpers.mjs";
+import { startService, Peer, raceOptions, failsWith, sleep, Msg, ticketed } from "./helpers.mjs";
 
 let service;
 before(async () => { service = await startService(); });
@@ -93,7 +93,7 @@ test("a room whose last active player drops stays for a player who holds a seat"
   const a = await Peer.open(service, "create", "race", opts);
   await a.snapshot;
   const res = await fetch(`http://127.0.0.1:${service.port}/matchmake/join/race`, {
-    method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ ...opts, nickname: "late" }),
+    method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(ticketed({ ...opts, nickname: "late" })),
   });
   const reservation = await res.json();
   assert.equal(reservation.room.roomId, a.room.roomId);

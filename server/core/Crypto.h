@@ -16,6 +16,8 @@ std::string RandomHex(std::size_t bytes);
 std::string RandomFromAlphabet(std::string_view alphabet, std::size_t length);
 /// Base64 of HMAC-SHA256(key, message).
 std::string HmacSha256Base64(std::string_view key, std::string_view message);
+/// Lower-case hex of HMAC-SHA256(key, message).
+std::string HmacSha256Hex(std::string_view key, std::string_view message);
 /// Compares without an early exit, so timing tells nothing about where texts differ.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);
 

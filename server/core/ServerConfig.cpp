@@ -32,6 +32,8 @@ void Read(const nlohmann::json& from, const char* key, T& into) {
     }
 }
 
+constexpr std::size_t MIN_SECRET_LENGTH = 32;
+
 }  // namespace
 
 ServerConfig ServerConfig::Defaults(bool dev) {
@@ -90,6 +92,12 @@ void ServerConfig::Apply() {
     Read(merged, "keepAliveSeconds", keepAliveSeconds);
     Read(merged, "maxOutboxMessages", maxOutboxMessages);
     Read(merged, "crashDuringSettlement", crashDuringSettlement);
+    Read(merged, "roomServiceSecret", roomServiceSecret);
+    Read(merged, "joinTicketLifetimeSeconds", joinTicketLifetimeSeconds);
+    Read(merged, "raceSettlementSeconds", raceSettlementSeconds);
+    Read(merged, "roomReportMaxAgeSeconds", roomReportMaxAgeSeconds);
+    Read(merged, "roadBlockLength", roadBlockLength);
+    Read(merged, "fastestVehicleKmh", fastestVehicleKmh);
     gateway = merged.value("gateway", nlohmann::json::object());
     appConfiguration = merged.value("appConfiguration", nlohmann::json::object());
     entryAmounts = merged.value("entryAmounts", nlohmann::json::array());
@@ -107,6 +115,12 @@ std::string ServerConfig::Problems() const {
         addressRequestsPerMinute <= 0 || loginKeyIdleSeconds <= 0 || tlsHandshakeSeconds <= 0 ||
         requestReadSeconds <= 0 || maxConnections <= 0) {
         problems += "time-outs and tries must be positive; ";
+    }
+    if (!roomServiceSecret.empty() && roomServiceSecret.size() < MIN_SECRET_LENGTH)
+        problems += "roomServiceSecret is shorter than 32 characters; ";
+    if (joinTicketLifetimeSeconds <= 0 || raceSettlementSeconds <= 0 ||
+        roomReportMaxAgeSeconds <= 0 || roadBlockLength <= 0 || fastestVehicleKmh <= 0) {
+        problems += "ticket, settlement and race limits must be positive; ";
     }
     if (historyPageSize <= 0 || threads < 2 || sweepIntervalSeconds <= 0)
         problems += "historyPageSize and threads too small; ";

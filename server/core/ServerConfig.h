@@ -16,6 +16,8 @@ struct ServerConfig {
     std::string gatewaySecret;                  ///< HMAC-SHA256 key of payment reports
     std::string gatewayAppId;
     std::string minimumAppVersion;
+    /// HMAC-SHA256 key shared with the room service: it signs join tickets and room reports.
+    std::string roomServiceSecret;
 
     int otpLifetimeSeconds = 300;
     int otpMaxWrongTries = 5;
@@ -41,6 +43,11 @@ struct ServerConfig {
     int keepAliveSeconds = 5;         ///< an idle connection is closed after this
     int maxOutboxMessages = 1000;
     bool crashDuringSettlement = false;
+    int joinTicketLifetimeSeconds = 900;  ///< a ticket takes, or takes back, a seat this long
+    int raceSettlementSeconds = 180;      ///< after the first result, the wait for the rest
+    int roomReportMaxAgeSeconds = 300;    ///< a signed room report older than this is refused
+    double roadBlockLength = 100;         ///< units of road per block of race distance
+    double fastestVehicleKmh = 110;       ///< no vehicle is faster (km/h, 1 unit = 1 m)
 
     nlohmann::json gateway;           ///< pass-through values of the payment token
     nlohmann::json appConfiguration;  ///< the client limits and switches, defaults included

@@ -215,7 +215,27 @@ ALTER TABLE withdrawals ADD COLUMN reason TEXT NOT NULL DEFAULT '';
 CREATE INDEX withdrawals_state ON withdrawals(state, id);
 )sql";
 
-constexpr std::array<const char*, 4> MIGRATIONS{MIGRATION_1, MIGRATION_2, MIGRATION_3, MIGRATION_4};
+// The room service's signed verdict, once per room code; races that a person should look at
+// (refunded for want of a result, or whose reports contradict what decided them); the moment
+// a race's result opened, from which the settlement time runs.
+constexpr const char* MIGRATION_5 = R"sql(
+CREATE TABLE room_reports (
+    room_code TEXT PRIMARY KEY,
+    room_id TEXT NOT NULL,
+    player_a INTEGER NOT NULL,
+    player_b INTEGER NOT NULL,
+    winner_id INTEGER,
+    decided_by TEXT NOT NULL,
+    report TEXT NOT NULL,
+    received_at INTEGER NOT NULL
+);
+ALTER TABLE races ADD COLUMN review TEXT NOT NULL DEFAULT '';
+ALTER TABLE races ADD COLUMN result_opened_at INTEGER;
+CREATE INDEX races_review ON races(id) WHERE review <> '';
+)sql";
+
+constexpr std::array<const char*, 5> MIGRATIONS{MIGRATION_1, MIGRATION_2, MIGRATION_3, MIGRATION_4,
+                                                MIGRATION_5};
 
 int CurrentVersion(Database& db) {
     Statement& version = db.Prepare("PRAGMA user_version");

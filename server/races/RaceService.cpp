@@ -9,8 +9,11 @@
 #include "server/db/Database.h"
 #include "server/http/InputError.h"
 #include "server/races/EntryCatalog.h"
+#include "server/races/JoinTicket.h"
 #include "server/races/RaceRecord.h"
 #include "server/wallet/Ledger.h"
+
+#include <chrono>
 
 namespace KorvaneServer {
 namespace {
@@ -22,6 +25,13 @@ void RequireEnums(const std::string& mode, const std::string& track, const std::
     if (!Validation::IsRaceMode(mode)) throw InputError("Unknown race mode");
     if (!Validation::IsTrack(track)) throw InputError("Unknown track");
     if (!Validation::IsVehicleType(vehicle)) throw InputError("Unknown vehicle type");
+}
+
+// The room service checks tickets by its own clock, which the development clock does not move.
+std::int64_t WallClockSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -65,7 +75,14 @@ ApiReply RaceService::RequestRace(const ApiRequest& form, const Caller& caller) 
         .Bind(code, caller.userId, bettingId, ctx.clock.Now())
         .Run();
     tx.Commit();
-    return ApiReply::Ok("Race request accepted", {{"unique_room_code", code}});
+    nlohmann::json data{{"unique_room_code", code}};
+    // The ticket proves to the room service that this player may take a seat in a race room.
+    if (!ctx.config.roomServiceSecret.empty()) {
+        const JoinTicket ticket{caller.userId, code, bettingId,
+                                WallClockSeconds() + ctx.config.joinTicketLifetimeSeconds};
+        data["join_ticket"] = ticket.Sign(ctx.config.roomServiceSecret);
+    }
+    return ApiReply::Ok("Race request accepted", data);
 }
 
 // The fields of create_race_record, checked.
@@ -111,7 +128,7 @@ std::optional<RaceRecord> RaceService::FindOrOpenRace(Transaction& tx, const Rac
     }
     const std::int64_t now = ctx.clock.Now();
     if (std::optional<RaceRecord> race = RaceRecord::ByRoomCode(tx, form.roomCode)) {
-        if (settlement.ApplyTimeout(tx, *race, now)) race = RaceRecord::ById(tx, race->id);
+        if (settlement.Settle(tx, *race, now)) race = RaceRecord::ById(tx, race->id);
         return race;
     }
     db.Prepare(
@@ -172,7 +189,7 @@ RaceRecord RaceService::PlayersRace(Transaction& tx, const std::string& roomCode
     std::optional<RaceRecord> race = RaceRecord::ByRoomCode(tx, roomCode);
     if (!race) throw InputError("Race not found");
     if (!race->FindPlayer(caller.userId)) throw InputError("You are not a player of this race");
-    if (settlement.ApplyTimeout(tx, *race, ctx.clock.Now())) race = RaceRecord::ById(tx, race->id);
+    if (settlement.Settle(tx, *race, ctx.clock.Now())) race = RaceRecord::ById(tx, race->id);
     return *race;
 }
 
@@ -193,6 +210,8 @@ ApiReply RaceService::StartRace(const ApiRequest& form, const Caller& caller) {
                 "WHERE id = ?1")
             .Bind(race.id, now)
             .Run();
+        // A room report that came first (an opponent who left before the start) decides now.
+        settlement.Settle(tx, *RaceRecord::ById(tx, race.id), now);
     }
     tx.Commit();
     return ApiReply::Ok("Race started", {{"room_code", roomCode}});
@@ -209,17 +228,8 @@ ApiReply RaceService::UpdateTimer(const ApiRequest& form, const Caller& caller) 
         winner = race.winnerId ? std::to_string(*race.winnerId) : "";
     } else if (race.IsFinal()) {
         status = "CANCELLED";
-    } else if (race.state == "REPORTING") {
-        // The first report names the winner the second client should show.
-        for (const RaceRecord::Player& player : race.players) {
-            if (player.report.empty()) continue;
-            status = "COMPLETED";
-            for (const RaceRecord::Player& other : race.players) {
-                const bool won = (other.userId == player.userId) == (player.report == "Y");
-                if (won) winner = std::to_string(other.userId);
-            }
-        }
     } else {
+        // An open result is still running for the clients: only the final word ends it.
         tx.Db()
             .Prepare("UPDATE races SET last_activity_at = ?2 WHERE id = ?1")
             .Bind(race.id, ctx.clock.Now())
@@ -236,41 +246,68 @@ ApiReply RaceService::EndRace(const ApiRequest& form, const Caller& caller) {
     if (winningStatus != "Y" && winningStatus != "N")
         throw InputError("winning_status must be Y or N");
     Transaction tx(ctx.db);
-    Database& db = tx.Db();
     const std::int64_t now = ctx.clock.Now();
     RaceRecord race = PlayersRace(tx, roomCode, caller);
-    if (!race.IsFinal() && race.FindPlayer(caller.userId)->report.empty()) {
-        db.Prepare(
-              "UPDATE race_players SET report = ?3, end_reason = ?4, reported_at = ?5 "
-              "WHERE race_id = ?1 AND user_id = ?2")
+    if (!race.Started()) {
+        tx.Commit();  // keeps a time-out the look-up applied
+        return ApiReply::Fail(race.IsFinal() ? "This race is over"
+                                             : "The race has not started, nothing to report");
+    }
+    const RaceRecord::Player& me = *race.FindPlayer(caller.userId);
+    if (me.report.empty()) {
+        if (std::string refusal = RefuseClaim(race, me, winningStatus, now); !refusal.empty())
+            return ApiReply::Fail(refusal);
+        tx.Db()
+            .Prepare(
+                "UPDATE race_players SET report = ?3, end_reason = ?4, reported_at = ?5 "
+                "WHERE race_id = ?1 AND user_id = ?2")
             .Bind(race.id, caller.userId, winningStatus, endReason, now)
             .Run();
         race = *RaceRecord::ById(tx, race.id);
-        if (race.players.size() < 2) {
-            settlement.Refund(tx, race, "CANCELLED", "ended before an opponent joined", now);
-        } else if (race.players[0].report.empty() || race.players[1].report.empty()) {
-            db.Prepare("UPDATE races SET state = 'REPORTING' WHERE id = ?1").Bind(race.id).Run();
-        } else {
-            settlement.SettleReports(tx, race, now);
-        }
+        if (!settlement.Settle(tx, race, now) && race.IsFinal()) NoteLateReport(tx, race);
         race = *RaceRecord::ById(tx, race.id);
     }
-    const RaceRecord::Player& me = *race.FindPlayer(caller.userId);
-    std::int64_t prize = 0;
-    std::string message = "Race ended";
-    if (race.state == "COMPLETED") {
-        prize = race.winnerId == caller.userId ? race.prizePaise : 0;
-        message = prize > 0 ? "Prize credited to your winnings" : "Race ended";
-    } else if (race.state == "REPORTING") {
-        prize = me.report == "Y" ? race.prizePaise : 0;
-        message = "Result recorded, waiting for the opponent's report";
-    } else if (race.state == "DISPUTED") {
-        message = "The results do not agree; both entry fees were refunded";
-    } else if (race.state == "CANCELLED") {
-        message = "The race was cancelled and the entry fee refunded";
-    }
+    ApiReply reply = EndReply(race, caller.userId);
     tx.Commit();
-    return ApiReply::Ok(message, {{"winning_amount", Money::WholeRupees(prize)}});
+    return reply;
+}
+
+std::string RaceService::RefuseClaim(const RaceRecord& race, const RaceRecord::Player& me,
+                                     const std::string& winningStatus, std::int64_t now) const {
+    if (winningStatus != "Y" || race.IsFinal()) return "";
+    // A win by a leave, or one the opponent conceded, may come at any time; a finish may not.
+    const RaceRecord::Player* other = race.Opponent(me.userId);
+    const bool conceded = other && other->report == "N";
+    const bool left = race.room && race.room->ByLeave() && race.room->winnerId == me.userId;
+    if (!conceded && !left && settlement.TooFast(race, now))
+        return "A finish this fast is not possible on this road; the report was refused";
+    return "";
+}
+
+void RaceService::NoteLateReport(Transaction& tx, const RaceRecord& race) const {
+    if (race.state != "COMPLETED" || !race.winnerId) return;
+    for (const RaceRecord::Player& player : race.players) {
+        if (!player.report.empty() && (player.report == "Y") != (player.userId == *race.winnerId))
+            RaceSettlement::MarkForReview(tx, race, "a client's report contradicts the result");
+    }
+}
+
+ApiReply RaceService::EndReply(const RaceRecord& race, std::int64_t userId) {
+    const std::int64_t credited = race.FindPlayer(userId)->prizePaise;
+    const nlohmann::json data{{"winning_amount", Money::WholeRupees(credited)}};
+    if (race.state == "COMPLETED") {
+        return ApiReply::Ok(credited > 0 ? "Prize credited to your winnings" : "Race ended", data);
+    }
+    if (race.state == "DISPUTED") {
+        return ApiReply::Ok("The result could not be confirmed; both entry fees were refunded",
+                            data);
+    }
+    if (race.state == "CANCELLED") {
+        return ApiReply::Ok("The race was cancelled and the entry fee refunded", data);
+    }
+    // Recorded, but open: status 0 keeps the client's timer updates going until the final word.
+    return ApiReply{ApiReply::FAILED, "Result recorded, waiting for the race to be confirmed",
+                    data};
 }
 
 ApiReply RaceService::History(const ApiRequest& form, const Caller& caller) {

@@ -2,6 +2,7 @@
 
 #include "server/core/ServiceContext.h"
 #include "server/http/ApiRouter.h"
+#include "server/races/RaceRecord.h"
 #include "server/races/RaceSettlement.h"
 
 #include <optional>
@@ -11,7 +12,6 @@ namespace KorvaneServer {
 
 struct Entry;
 struct RaceForm;
-struct RaceRecord;
 
 // The money side of a race: permission and room code, the race record that pairs two players and
 // takes their entries, start, heartbeat, the two end reports and the history.
@@ -36,6 +36,13 @@ private:
     /// The caller's race for `room_code` after any due time-out; throws InputError otherwise.
     RaceRecord PlayersRace(Transaction& tx, const std::string& roomCode, const Caller& caller);
     std::string NewRoomCode(Transaction& tx);
+    /// Why a report of `winningStatus` from `me` is refused now; empty when it is taken.
+    std::string RefuseClaim(const RaceRecord& race, const RaceRecord::Player& me,
+                            const std::string& winningStatus, std::int64_t now) const;
+    /// A report that came after the race was decided and says otherwise: marked for review.
+    void NoteLateReport(Transaction& tx, const RaceRecord& race) const;
+    /// The end_race answer: what this race credited to `userId`, never more.
+    static ApiReply EndReply(const RaceRecord& race, std::int64_t userId);
 
     ServiceContext ctx;
     const RaceSettlement& settlement;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <csignal>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,25 @@ void SetFinalState(Transaction& tx, std::int64_t raceId, const char* state,
         .Run();
 }
 
+/// The Y player when one player reported Y and the other N.
+std::optional<std::int64_t> AgreedWinner(const RaceRecord& race) {
+    if (race.players.size() != 2) return std::nullopt;
+    const RaceRecord::Player& a = race.players[0];
+    const RaceRecord::Player& b = race.players[1];
+    if (a.report == "Y" && b.report == "N") return a.userId;
+    if (a.report == "N" && b.report == "Y") return b.userId;
+    return std::nullopt;
+}
+
+/// Some player's report says otherwise than `winnerId` won.
+bool Contradicts(const RaceRecord& race, std::int64_t winnerId) {
+    for (const RaceRecord::Player& player : race.players) {
+        if (player.report.empty()) continue;
+        if ((player.report == "Y") != (player.userId == winnerId)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void RaceSettlement::CrashIfAsked() const {
@@ -38,22 +58,54 @@ void RaceSettlement::CrashIfAsked() const {
     ::kill(::getpid(), SIGKILL);
 }
 
-void RaceSettlement::SettleReports(Transaction& tx, const RaceRecord& race,
-                                   std::int64_t now) const {
-    if (race.players.size() != 2) return;
-    const RaceRecord::Player& first = race.players[0];
-    const RaceRecord::Player& second = race.players[1];
-    if (first.report.empty() || second.report.empty()) return;
-    if (first.report != second.report) {
-        PayWinner(tx, race, first.report == "Y" ? first.userId : second.userId, now);
-    } else {
-        Refund(tx, race, "DISPUTED", "both players reported the same result", now);
+bool RaceSettlement::Settle(Transaction& tx, const RaceRecord& race, std::int64_t now) const {
+    if (race.IsFinal()) return false;
+    // Nothing decides a race before its start; only its time-out ends it.
+    if (!race.Started() || race.players.size() != 2) return TimedOut(tx, race, now);
+    if (RoomReportCounts(race) && SettleByRoom(tx, race, now)) return true;
+    if (const auto winner = AgreedWinner(race)) {
+        PayWinner(tx, race, *winner, now);
+        return true;
     }
+    const bool anyResult =
+        race.room || !race.players[0].report.empty() || !race.players[1].report.empty();
+    if (anyResult && !race.resultOpenedAt) {
+        tx.Db()
+            .Prepare("UPDATE races SET state = 'REPORTING', result_opened_at = ?2 WHERE id = ?1")
+            .Bind(race.id, now)
+            .Run();
+        return true;
+    }
+    return TimedOut(tx, race, now);
+}
+
+bool RaceSettlement::SettleByRoom(Transaction& tx, const RaceRecord& race, std::int64_t now) const {
+    // A room that saw no winner leaves the race to the clients' agreement or the time-out.
+    if (!race.room->winnerId) return false;
+    const std::int64_t winner = *race.room->winnerId;
+    PayWinner(tx, race, winner, now);
+    if (Contradicts(race, winner))
+        MarkForReview(tx, race, "a client's report contradicts the room");
+    return true;
+}
+
+bool RaceSettlement::TimedOut(Transaction& tx, const RaceRecord& race, std::int64_t now) const {
+    if (race.resultOpenedAt) {
+        if (*race.resultOpenedAt + config.raceSettlementSeconds > now) return false;
+        const std::string why = "no room verdict and no agreement within the settlement time";
+        Refund(tx, race, "DISPUTED", why, now);
+        MarkForReview(tx, race, why);
+        return true;
+    }
+    if (race.lastActivityAt + config.raceHeartbeatTimeoutSeconds > now) return false;
+    Refund(tx, race, "CANCELLED", "no heartbeat within the time-out", now);
+    if (race.Started()) MarkForReview(tx, race, "started, but no result before the time-out");
+    return true;
 }
 
 void RaceSettlement::PayWinner(Transaction& tx, const RaceRecord& race, std::int64_t winnerId,
                                std::int64_t now) const {
-    if (race.IsFinal()) return;
+    if (race.IsFinal() || !race.FindPlayer(winnerId)) return;
     SetFinalState(tx, race.id, "COMPLETED", winnerId, "", now);
     if (race.prizePaise > 0) {
         const Ledger::Result paid =
@@ -73,9 +125,9 @@ void RaceSettlement::PayWinner(Transaction& tx, const RaceRecord& race, std::int
 }
 
 void RaceSettlement::Refund(Transaction& tx, const RaceRecord& race, const char* finalState,
-                            const char* note, std::int64_t now) const {
+                            const std::string& note, std::int64_t now) const {
     if (race.IsFinal()) return;
-    SetFinalState(tx, race.id, finalState, std::nullopt, note, now);
+    SetFinalState(tx, race.id, finalState, std::nullopt, note.c_str(), now);
     for (const RaceRecord::Player& player : race.players) {
         const Movement back{player.paidDeposit, player.paidWinning, player.paidBonus};
         if (back.Sum() == 0) continue;
@@ -86,44 +138,50 @@ void RaceSettlement::Refund(Transaction& tx, const RaceRecord& race, const char*
     spdlog::debug("race {} {}: {}", race.id, finalState, note);
 }
 
-bool RaceSettlement::ApplyTimeout(Transaction& tx, const RaceRecord& race, std::int64_t now) const {
-    if (race.IsFinal()) return false;
-    const std::int64_t timeout = config.raceHeartbeatTimeoutSeconds;
-    if (race.state == "REPORTING") {
-        // One report and the other player silent past the time-out: the report decides.
-        for (const RaceRecord::Player& player : race.players) {
-            if (player.report.empty() || !player.reportedAt || *player.reportedAt + timeout > now) {
-                continue;
-            }
-            std::int64_t winner = player.userId;
-            if (player.report == "N") {
-                for (const RaceRecord::Player& other : race.players) {
-                    if (other.userId != player.userId) winner = other.userId;
-                }
-            }
-            PayWinner(tx, race, winner, now);
-            return true;
-        }
-        return false;
-    }
-    if (race.lastActivityAt + timeout > now) return false;
-    Refund(tx, race, "CANCELLED", "no heartbeat within the time-out", now);
-    return true;
+void RaceSettlement::MarkForReview(Transaction& tx, const RaceRecord& race,
+                                   const std::string& why) {
+    tx.Db()
+        .Prepare("UPDATE races SET review = ?2 WHERE id = ?1 AND review = ''")
+        .Bind(race.id, why)
+        .Run();
+}
+
+double RaceSettlement::FastestFinishSeconds(const RaceRecord& race) const {
+    // A time race is decided when its timer runs out; a distance race when the road is driven.
+    if (race.mode == "TimeEvent") return race.raceTime;
+    const double metresPerSecond = config.fastestVehicleKmh / 3.6;
+    return race.raceDistance * config.roadBlockLength / metresPerSecond;
+}
+
+bool RaceSettlement::TooFast(const RaceRecord& race, std::int64_t at) const {
+    if (!race.Started()) return true;
+    return static_cast<double>(at - *race.startedAt) < FastestFinishSeconds(race);
+}
+
+bool RaceSettlement::RoomReportCounts(const RaceRecord& race) const {
+    if (!race.room || race.players.size() != 2) return false;
+    const RaceRecord::RoomReport& room = *race.room;
+    const bool samePlayers =
+        (room.playerA == race.players[0].userId && room.playerB == race.players[1].userId) ||
+        (room.playerA == race.players[1].userId && room.playerB == race.players[0].userId);
+    if (!samePlayers) return false;
+    if (room.winnerId && !race.FindPlayer(*room.winnerId)) return false;
+    // A leave decides at any time; the winner property only after a possible finish.
+    return room.ByLeave() || !room.winnerId || !TooFast(race, room.receivedAt);
 }
 
 int RaceSettlement::SweepTimeouts(Transaction& tx, std::int64_t now) const {
     std::vector<std::int64_t> due;
     Statement& select = tx.Db().Prepare(
         "SELECT id FROM races WHERE (state IN ('WAITING', 'READY', 'RUNNING') AND "
-        "last_activity_at <= ?1) OR (state = 'REPORTING' AND id IN (SELECT race_id FROM "
-        "race_players WHERE reported_at IS NOT NULL AND reported_at <= ?1))");
-    select.Bind(now - config.raceHeartbeatTimeoutSeconds);
+        "last_activity_at <= ?1) OR (state = 'REPORTING' AND result_opened_at <= ?2)");
+    select.Bind(now - config.raceHeartbeatTimeoutSeconds, now - config.raceSettlementSeconds);
     while (select.Step())
         due.push_back(select.Int(0));
     select.Reset();
     int changed = 0;
     for (std::int64_t id : due) {
-        if (auto race = RaceRecord::ById(tx, id); race && ApplyTimeout(tx, *race, now)) ++changed;
+        if (auto race = RaceRecord::ById(tx, id); race && Settle(tx, *race, now)) ++changed;
     }
     return changed;
 }

@@ -53,6 +53,10 @@ std::optional<std::string> MultiplayerManager::RoomName() {
     return GameConstants::UniqueRoomCode;
 }
 
+void MultiplayerManager::UseJoinTicket(const std::string& ticket) {
+    if (platform::RoomClient* client = Client()) client->joinTicket = ticket;
+}
+
 bool MultiplayerManager::JoinRandomRoom(const RoomProperties& roomProperties,
                                         const std::vector<std::string>& lobbyProperties) {
     if (!IsConnected()) return false;

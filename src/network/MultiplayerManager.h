@@ -40,6 +40,9 @@ public:
                     const std::vector<std::string>& lobbyProperties);
     bool JoinRoomWithName(const std::string& roomName);
     bool IsRoomExists(const std::string& roomName) const;
+    /// The join ticket of the last race request (RequestForRaceData::JoinTicket): the room
+    /// service seats a player only with it, on create, join and rejoin.
+    static void UseJoinTicket(const std::string& ticket);
 
     /// The name a room this client creates gets: the server's code of the race, so the
     /// server's open-race records name rooms the lobby lists; none before the server gave one.

@@ -9,4 +9,5 @@ list(APPEND KORVANE_GAME_SOURCES
     network/RaceCountdownTimerExtensions.cpp
     network/RaceRoomJoin.cpp
     network/RoomPropertyTypes.cpp
+    network/RoomVerdict.cpp
 )

@@ -22,6 +22,11 @@ protected:
                                   const nlohmann::json& settings = nlohmann::json::object()) {
         std::vector<std::string> args{"--db",  DbPath(),        "--cert", folder.CertPath(),
                                       "--key", folder.KeyPath()};
+        if (withRoomSecret) {
+            const std::string secret = folder.Path() + "/rooms.secret";
+            std::ofstream(secret) << std::string(48, 'r') << "\n";
+            args.insert(args.end(), {"--room-secret", secret});
+        }
         if (dev) args.push_back("--dev");
         if (!settings.empty()) {
             const std::string path =
@@ -36,6 +41,7 @@ protected:
 
     TempFolder folder;
     int configs = 0;
+    bool withRoomSecret = true;
 };
 
 TEST_F(ServerIntegration, AccountRoadKeepsCodesAndKeysOutOfTheLog) {
@@ -71,6 +77,12 @@ TEST_F(ServerIntegration, WithoutDevTheDevelopmentEndpointsDoNotExist) {
 
     nlohmann::json settings = secrets;
     settings["acceptedHashKeys"] = {"AB:CD"};
+    withRoomSecret = false;
+    ServerProcess withoutRoomSecret;
+    EXPECT_EQ(withoutRoomSecret.Start(PROGRAM, Args(false, settings)), -1);
+    EXPECT_NE(withoutRoomSecret.Output().find("roomServiceSecret"), std::string::npos)
+        << withoutRoomSecret.Output();
+    withRoomSecret = true;
     ServerProcess server;
     const int port = server.Start(PROGRAM, Args(false, settings));
     ASSERT_GT(port, 0) << server.Output();
@@ -136,12 +148,13 @@ TEST_F(ServerIntegration, KilledDuringSettlementLeavesTheLedgerConsistent) {
         ASSERT_EQ(api.After("create_race_record", a.authKey, race).Status(), 1);
         ASSERT_EQ(api.After("create_race_record", b.authKey, race).Status(), 1);
         ASSERT_EQ(api.After("start_race", a.authKey, {{"room_code", room}}).Status(), 1);
-        ASSERT_EQ(api.After("end_race", a.authKey, {{"room_code", room}, {"winning_status", "Y"}})
+        // Open until the winner's claim agrees (status 0 says so).
+        ASSERT_EQ(api.After("end_race", b.authKey, {{"room_code", room}, {"winning_status", "N"}})
                       .Status(),
-                  1);
+                  0);
         // The second report settles the race, and the server dies halfway through.
         EXPECT_EQ(
-            api.After("end_race", b.authKey, {{"room_code", room}, {"winning_status", "N"}}).http,
+            api.After("end_race", a.authKey, {{"room_code", room}, {"winning_status", "Y"}}).http,
             0);
         const int status = server.Wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
@@ -155,13 +168,13 @@ TEST_F(ServerIntegration, KilledDuringSettlementLeavesTheLedgerConsistent) {
     const int port = restarted.Start(PROGRAM, Args(true));
     ASSERT_GT(port, 0) << restarted.Output();
     auto api = std::make_unique<ApiClient>(port, folder.CertPath());
+    const ApiClient::Reply settled =
+        api->After("end_race", a.authKey, {{"room_code", room}, {"winning_status", "Y"}});
+    EXPECT_EQ(settled.Status(), 1);
+    EXPECT_EQ(settled.Data().value("winning_amount", -1), 18);
     EXPECT_EQ(
         api->After("end_race", b.authKey, {{"room_code", room}, {"winning_status", "N"}}).Status(),
         1);
-    EXPECT_EQ(api->After("end_race", a.authKey, {{"room_code", room}, {"winning_status", "Y"}})
-                  .Data()
-                  .value("winning_amount", -1),
-              18);
     EXPECT_EQ(QueryInt(DbPath(), "SELECT COUNT(*) FROM ledger WHERE kind = 'PRIZE'"), 1);
     EXPECT_TRUE(ReadLedger(DbPath(), a.userId).Consistent());
     api.reset();
@@ -201,8 +214,9 @@ TEST_F(ServerIntegration, KilledUnderConcurrentSettlementsLeavesEveryLedgerConsi
                 api.After("create_race_record", a.authKey, race);
                 api.After("create_race_record", b.authKey, race);
                 api.After("start_race", a.authKey, {{"room_code", room}});
-                api.After("end_race", a.authKey, {{"room_code", room}, {"winning_status", "Y"}});
-                if (api.After("end_race", b.authKey, {{"room_code", room}, {"winning_status", "N"}})
+                // The loser concedes first, so the winner's claim settles at once.
+                api.After("end_race", b.authKey, {{"room_code", room}, {"winning_status", "N"}});
+                if (api.After("end_race", a.authKey, {{"room_code", room}, {"winning_status", "Y"}})
                         .http == 0)
                     return;
             }

@@ -61,14 +61,20 @@ TEST_F(ServerRaces, AgreeingReportsPayThePrizeOnceToTheWinner) {
     ASSERT_EQ(Api().After("create_race_record", b.authKey, RaceForm(room)).Status(), 1);
     ASSERT_EQ(Api().After("start_race", a.authKey, {{"room_code", room}}).Status(), 1);
     EXPECT_EQ(Timer(b, room).Data().value("status", ""), "RUNNING");
+    Advance(100);  // past the fastest finish of 30 blocks
 
+    // A claim alone credits nothing, and the answer says so (status 0: the result is open).
     const ApiClient::Reply first = End(a, room, "Y");
-    EXPECT_EQ(first.Data().value("winning_amount", -1), 18);
+    EXPECT_EQ(first.Status(), 0);
+    EXPECT_EQ(first.Data().value("winning_amount", -1), 0);
+    EXPECT_EQ(Timer(b, room).Data().value("status", ""), "RUNNING");
+    EXPECT_EQ(End(b, room, "N").Data().value("winning_amount", -1), 0);
     const ApiClient::Reply timer = Timer(b, room);
     EXPECT_EQ(timer.Data().value("status", ""), "COMPLETED");
     EXPECT_EQ(timer.Data().value("user_id_winner", ""), std::to_string(a.userId));
-    EXPECT_EQ(End(b, room, "N").Data().value("winning_amount", -1), 0);
-    EXPECT_EQ(End(a, room, "Y").Data().value("winning_amount", -1), 18);  // a repeat pays nothing
+    const ApiClient::Reply again = End(a, room, "Y");  // a repeat pays nothing more
+    EXPECT_EQ(again.Status(), 1);
+    EXPECT_EQ(again.Data().value("winning_amount", -1), 18);
     EXPECT_EQ(WinningPaise(a), 1800);
     EXPECT_EQ(UsablePaise(a), 9000 + 1800);
     EXPECT_EQ(UsablePaise(b), 9000);
@@ -84,12 +90,17 @@ TEST_F(ServerRaces, AgreeingReportsPayThePrizeOnceToTheWinner) {
     EXPECT_EQ(record.value("winning_amount", ""), "18.00");
 }
 
-TEST_F(ServerRaces, ConflictingReportsMarkTheRaceDisputedAndRefundBoth) {
+TEST_F(ServerRaces, ConflictingReportsWithoutARoomReportAreRefundedForReview) {
     const std::string room = PlayRace(a, b, CAR_10, "Y", "Y");
+    EXPECT_EQ(Timer(a, room).Data().value("status", ""), "RUNNING");  // waiting for the room
+    Advance(179);
+    EXPECT_EQ(UsablePaise(a), 9000);
+    Advance(1);
     EXPECT_EQ(Timer(a, room).Data().value("status", ""), "CANCELLED");
     EXPECT_EQ(UsablePaise(a), 10000);
     EXPECT_EQ(UsablePaise(b), 10000);
     EXPECT_EQ(QueryText(DbPath(), "SELECT state FROM races"), "DISPUTED");
+    EXPECT_NE(QueryText(DbPath(), "SELECT review FROM races"), "");
 }
 
 TEST_F(ServerRaces, ARaceWithoutHeartbeatsIsCancelledAndRefunded) {
@@ -106,14 +117,16 @@ TEST_F(ServerRaces, ARaceWithoutHeartbeatsIsCancelledAndRefunded) {
     EXPECT_EQ(UsablePaise(a), 10000);
 }
 
-TEST_F(ServerRaces, OneReportDecidesWhenTheOtherPlayerStaysSilent) {
+TEST_F(ServerRaces, OneReportAloneDecidesNothingAndIsRefundedForReview) {
     const std::string room = PlayRace(a, b, CAR_10, "N", "");
     Advance(179);
     EXPECT_EQ(WinningPaise(b), 0);
     Advance(1);
-    EXPECT_EQ(WinningPaise(b), 1800);  // a said it lost, so b won
-    EXPECT_EQ(End(b, room, "Y").Data().value("winning_amount", -1), 18);
-    EXPECT_EQ(WinningPaise(b), 1800);
+    EXPECT_EQ(WinningPaise(b), 0);
+    EXPECT_EQ(UsablePaise(a), 10000);
+    EXPECT_EQ(UsablePaise(b), 10000);
+    EXPECT_EQ(End(b, room, "Y").Data().value("winning_amount", -1), 0);
+    EXPECT_NE(QueryText(DbPath(), "SELECT review FROM races"), "");
 }
 
 TEST_F(ServerRaces, TwoReportsAtTheSameMomentSettleExactlyOnce) {
@@ -123,6 +136,7 @@ TEST_F(ServerRaces, TwoReportsAtTheSameMomentSettleExactlyOnce) {
     auto clientB = NewClient();
     for (int i = 0; i < RACES; ++i) {
         const std::string room = PlayRace(a, b, CAR_10, "", "");
+        Advance(100);
         std::barrier start(2);
         ApiClient::Reply replyA, replyB;
         std::thread threadA([&] {
@@ -137,10 +151,10 @@ TEST_F(ServerRaces, TwoReportsAtTheSameMomentSettleExactlyOnce) {
         });
         threadA.join();
         threadB.join();
-        ASSERT_EQ(replyA.Status(), 1);
-        ASSERT_EQ(replyB.Status(), 1);
+        // The first of the two finds the result open (status 0), the second settles it.
+        ASSERT_EQ(replyA.Status() + replyB.Status(), 1);
         EXPECT_EQ(replyA.Data().value("winning_amount", -1), 0);
-        EXPECT_EQ(replyB.Data().value("winning_amount", -1), 18);
+        EXPECT_EQ(replyB.Data().value("winning_amount", -1), replyB.Status() == 1 ? 18 : 0);
     }
     EXPECT_EQ(QueryInt(DbPath(), "SELECT COUNT(*) FROM ledger WHERE kind = 'PRIZE'"), RACES);
     EXPECT_EQ(

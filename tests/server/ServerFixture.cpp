@@ -1,11 +1,14 @@
 #include "tests/server/ServerFixture.h"
 
+#include "server/core/Crypto.h"
+#include "server/races/RoomReportService.h"
 #include "server/testing/TestCertificate.h"
 
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +42,11 @@ void ServerFixture::StartServer() {
     options.dbPath = DbPath();
     options.certPath = folder->CertPath();
     options.keyPath = folder->KeyPath();
+    options.roomSecretPath = folder->Path() + "/rooms.secret";
+    options.roomSecretRequired = true;
+    if (!std::filesystem::exists(options.roomSecretPath)) {
+        std::ofstream(options.roomSecretPath) << Crypto::RandomHex(32) << "\n";
+    }
     if (!settings.empty()) {
         options.configPath = folder->Path() + "/settings.json";
         std::ofstream(options.configPath) << settings.dump();
@@ -104,6 +112,8 @@ std::string ServerFixture::PlayRace(const ApiClient::Player& a, const ApiClient:
     EXPECT_EQ(Api().After("create_race_record", a.authKey, race).Status(), 1);
     EXPECT_EQ(Api().After("create_race_record", b.authKey, race).Status(), 1);
     EXPECT_EQ(Api().After("start_race", a.authKey, {{"room_code", room}}).Status(), 1);
+    // Past the fastest possible finish of every seeded entry (40 blocks: 131 s).
+    if (!reportA.empty() || !reportB.empty()) Advance(140);
     if (!reportA.empty()) {
         Api().After("end_race", a.authKey, {{"room_code", room}, {"winning_status", reportA}});
     }
@@ -111,6 +121,30 @@ std::string ServerFixture::PlayRace(const ApiClient::Player& a, const ApiClient:
         Api().After("end_race", b.authKey, {{"room_code", room}, {"winning_status", reportB}});
     }
     return room;
+}
+
+nlohmann::json ServerFixture::RoomReport(const std::string& roomCode, std::int64_t playerA,
+                                         std::int64_t playerB, std::int64_t winner,
+                                         const std::string& decidedBy) {
+    const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count();
+    return {{"roomCode", roomCode},
+            {"roomId", "room-" + roomCode},
+            {"players", {std::to_string(playerA), std::to_string(playerB)}},
+            {"winner", winner > 0 ? nlohmann::json(std::to_string(winner)) : nlohmann::json()},
+            {"decidedBy", decidedBy},
+            {"left", nlohmann::json::array()},
+            {"decidedAt", nowMs},
+            {"sentAt", nowMs}};
+}
+
+ApiClient::Reply ServerFixture::PostRoomReport(const nlohmann::json& report,
+                                               const std::string& secret) {
+    const std::string text = report.dump();
+    const std::string key = secret.empty() ? RoomSecret() : secret;
+    return Api().Post("/rooms/report",
+                      {{"report", text}, {"signature", RoomReportService::Sign(key, text)}});
 }
 
 }  // namespace KorvaneServer::Testing

@@ -45,6 +45,14 @@ protected:
     std::string PlayRace(const ApiClient::Player& a, const ApiClient::Player& b, int bettingId,
                          const std::string& reportA, const std::string& reportB);
 
+    /// A room report as the room service writes it, sent now (`winner` 0: none).
+    static nlohmann::json RoomReport(const std::string& roomCode, std::int64_t playerA,
+                                     std::int64_t playerB, std::int64_t winner,
+                                     const std::string& decidedBy);
+    /// Posts `report` signed with `secret` (the server's own when empty).
+    ApiClient::Reply PostRoomReport(const nlohmann::json& report, const std::string& secret = "");
+    const std::string& RoomSecret() const { return Config().roomServiceSecret; }
+
     nlohmann::json settings = nlohmann::json::object();
 
 private:

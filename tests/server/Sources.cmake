@@ -11,6 +11,8 @@ list(APPEND KORVANE_SERVER_TEST_SOURCES
     LedgerTotals.cpp
     LeaderboardsTest.cpp
     PaymentsTest.cpp
+    RaceCheatsTest.cpp
+    RaceLedgerRandomTest.cpp
     RacesTest.cpp
     ServerCoreTest.cpp
     ServerFixture.cpp

@@ -44,8 +44,15 @@ protected:
                                     {"N", "N"}, {"Y", ""},  {"", ""}};
         const auto& pick = reports[random() % 6];
         if (UsablePaise(a) < 10000 || UsablePaise(b) < 10000) return;  // enough for any entry
-        PlayRace(a, b, entry, pick[0], pick[1]);
-        if (std::string(pick[1]).empty()) Advance(181);  // silence: settle or cancel by time-out
+        const std::string room = PlayRace(a, b, entry, pick[0], pick[1]);
+        // Without agreement the room's report decides (it saw a win), or sometimes never comes.
+        const bool agreed =
+            std::string(pick[0]) + pick[1] == "YN" || std::string(pick[0]) + pick[1] == "NY";
+        if (!agreed && random() % 3 != 0)
+            PostRoomReport(RoomReport(room, a.userId, b.userId, a.userId, "winner"));
+        if (!agreed)
+            Advance(181);  // no verdict: refunded after the settlement time  // silence: settle or
+                           // cancel by time-out
     }
 
     void Withdraw(std::mt19937& random, const ApiClient::Player& player) {

@@ -17,6 +17,8 @@ TEST(Redaction, BlanksSecretFieldsInFormsJsonAndQueries) {
         {R"({"status":1,"data":{"auth_key":"f00d"}})", R"({"status":1,"data":{"auth_key":""}})"},
         {R"({"otp": 4321, "x": 1})", R"({"otp": , "x": 1})"},
         {"razorpay_signature=deadbeef&amount=10", "razorpay_signature=&amount=10"},
+        {R"({"data":{"unique_room_code":"KR1","join_ticket":"v1.7.KR1.2.9.ab"}})",
+         R"({"data":{"unique_room_code":"KR1","join_ticket":""}})"},
         {"AUTHKEY=zz", "AUTHKEY="},
         {"hash_key=AB:CD&summary_key=s", "hash_key=AB:CD&summary_key=s"},
         {"a plain line", "a plain line"},

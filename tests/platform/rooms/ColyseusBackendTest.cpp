@@ -31,7 +31,9 @@ uint16_t UnusedPort() {
 std::unique_ptr<RoomClient> ClientOn(Engine& engine, uint16_t port) {
     ColyseusBackend::Settings settings;
     settings.port = port;
-    return std::make_unique<RoomClient>(engine, std::make_unique<ColyseusBackend>(settings));
+    auto client = std::make_unique<RoomClient>(engine, std::make_unique<ColyseusBackend>(settings));
+    client->joinTicket = RoomServiceProcess::Ticket();
+    return client;
 }
 
 TEST(ColyseusBackendIntegration, NobodyListeningIsAnExceptionOnConnect) {

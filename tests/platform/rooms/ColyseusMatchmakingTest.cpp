@@ -69,10 +69,30 @@ TEST(ColyseusMatchmaking, ACreateSendsTheRoomOptions) {
     EXPECT_EQ(body["props64"], "gaJyYcpCyAAA") << "{ra: float 100}";
 }
 
-TEST(ColyseusMatchmaking, ARejoinSendsOnlyTheToken) {
+TEST(ColyseusMatchmaking, ARejoinWithoutATicketSendsOnlyTheToken) {
     MatchRequest r = Request(Method::Rejoin);
     r.reconnectionToken = "tok";
     EXPECT_EQ(json::parse(MatchmakeBody(r)), (json{{"reconnectionToken", "tok"}}));
+}
+
+TEST(ColyseusMatchmaking, EveryRoomRequestButTheLobbyCarriesTheTicketAsGiven) {
+    const std::string ticket = "v1.42.KRAB.2.1700000000.ab\"cd";
+    for (Method method :
+         {Method::JoinRandom, Method::JoinOrCreate, Method::Create, Method::JoinByName}) {
+        MatchRequest r = Request(method);
+        r.ticket = ticket;
+        EXPECT_EQ(json::parse(MatchmakeBody(r))["ticket"], ticket) << static_cast<int>(method);
+    }
+    MatchRequest rejoin = Request(Method::Rejoin);
+    rejoin.reconnectionToken = "tok";
+    rejoin.ticket = ticket;
+    EXPECT_EQ(json::parse(MatchmakeBody(rejoin)),
+              (json{{"reconnectionToken", "tok"}, {"ticket", ticket}}));
+    MatchRequest lobby = Request(Method::Lobby);
+    lobby.ticket = ticket;
+    EXPECT_FALSE(json::parse(MatchmakeBody(lobby)).contains("ticket"));
+    EXPECT_FALSE(json::parse(MatchmakeBody(Request(Method::Create))).contains("ticket"))
+        << "no ticket, no option";
 }
 
 TEST(ColyseusMatchmaking, RepliesAreSeatsOrRefusals) {

@@ -48,7 +48,10 @@ public:
     std::unique_ptr<RoomClient> NewClient() {
         ColyseusBackend::Settings settings;
         settings.port = Service()->Port();
-        return std::make_unique<RoomClient>(eng, std::make_unique<ColyseusBackend>(settings));
+        auto client =
+            std::make_unique<RoomClient>(eng, std::make_unique<ColyseusBackend>(settings));
+        client->joinTicket = RoomServiceProcess::Ticket();  // a new player of the game server
+        return client;
     }
     bool PumpUntil(const std::function<bool()>& done, double maxSeconds) {
         return PumpRealtime(eng, done, maxSeconds);

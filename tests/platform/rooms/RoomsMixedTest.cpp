@@ -38,8 +38,8 @@ TEST(RoomsMixedIntegration, AColyseusJsClientAndTheCppClientSeeEachOthersPropert
     const std::string version = "mixed-" + std::to_string(::getpid());
     const auto script =
         std::filesystem::path(KORVANE_SOURCE_TREE) / "tests/platform/rooms/js-peer.mjs";
-    auto peer =
-        ChildProcess::Spawn({"node", script.string(), std::to_string(service->Port()), version});
+    auto peer = ChildProcess::Spawn({"node", script.string(), std::to_string(service->Port()),
+                                     version, RoomServiceProcess::Ticket()});
     ASSERT_TRUE(peer);
     auto joined = peer->ReadLine(std::chrono::seconds(15));
     ASSERT_TRUE(joined && joined->starts_with("joined ")) << joined.value_or("no line");
@@ -51,6 +51,7 @@ TEST(RoomsMixedIntegration, AColyseusJsClientAndTheCppClientSeeEachOthersPropert
     RoomClient client(engine, std::make_unique<ColyseusBackend>(settings));
     RoomWatch watch(client);
     client.appVersion = version;
+    client.joinTicket = RoomServiceProcess::Ticket();
     client.SetNickname("cpp");
     ASSERT_TRUE(client.Connect());
     ASSERT_TRUE(PumpRealtime(

@@ -1,6 +1,6 @@
 // A colyseus.js client for the mixed test: creates a race room, writes exactly typed properties
 // and an event when the C++ client joins, and prints what the C++ client writes, as hex bodies.
-//   node js-peer.mjs <port> <appVersion>
+//   node js-peer.mjs <port> <appVersion> <join ticket>
 // Prints: "joined <roomId>", then "room-props <hex>", "player-props <hex>", "event <hex>", "done".
 import { createRequire } from "node:module";
 import path from "node:path";
@@ -12,7 +12,7 @@ const require = createRequire(path.join(roomsDir, "package.json"));
 const colyseus = await import(pathToFileURL(require.resolve("colyseus.js")).href);
 const Client = colyseus.Client ?? colyseus.default.Client;
 
-const [port, appVersion] = process.argv.slice(2);
+const [port, appVersion, ticket] = process.argv.slice(2);
 const hex = (bytes) => Buffer.from(bytes).toString("hex").replace(/(..)(?!$)/g, "$1 ");
 const bytes = (text) => Buffer.from(text.replace(/ /g, ""), "hex");
 const say = (line) => process.stdout.write(`${line}\n`);
@@ -23,7 +23,7 @@ setTimeout(() => { say("timeout"); process.exit(1); }, 15000).unref();
 const props64 = bytes("84 a2 72 6d cc 00 a2 72 61 ca 42 c8 00 00 a3 69 73 67 a4 4c 49 56 45 a2 76 74 cc 01").toString("base64");
 const playerProps64 = bytes("81 a2 63 74 cc 02").toString("base64");
 const room = await new Client(`ws://127.0.0.1:${port}`).create("race", {
-  appVersion, maxPlayers: 2, nickname: "js", props64, playerProps64, lobbyKeys: ["rm", "ra", "isg", "vt"],
+  appVersion, maxPlayers: 2, nickname: "js", props64, playerProps64, lobbyKeys: ["rm", "ra", "isg", "vt"], ticket,
 });
 
 const seen = new Set();

@@ -24,6 +24,10 @@ void ServerContract::SetUp() {
     options.dbPath = (dir / "server.db").string();
     options.certPath = certificate.certPath;
     options.keyPath = certificate.keyPath;
+    // A secret shared with a room service, so race requests come with their join ticket.
+    options.roomSecretPath = (dir / "rooms.secret").string();
+    options.roomSecretRequired = true;
+    std::ofstream(options.roomSecretPath) << std::string(64, 'c') << "\n";
     if (!settings.empty()) {
         options.configPath = (dir / "settings.json").string();
         std::ofstream(options.configPath) << settings.dump();

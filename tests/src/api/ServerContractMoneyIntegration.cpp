@@ -141,10 +141,11 @@ std::string ServerContractMoneyIntegration::WinARace() {
     Read<SignUpDataParser>(
         Call([&](APIManager& m, auto s, auto f) { m.RaceLog(room, activity, s, f); }), NO_PAYLOAD);
 
+    // The rival concedes first: a win conceded may come before the fastest possible finish.
+    Server().After("end_race", rival.authKey, {{"room_code", room}, {"winning_status", "N"}});
     const auto ended = Read<RaceEndDataParser>(
         Call([&](APIManager& m, auto s, auto f) { m.EndRace(room, "Y", "Finished", s, f); }));
     EXPECT_EQ(ended.Data->winningAmount, 90);
-    Server().After("end_race", rival.authKey, {{"room_code", room}, {"winning_status", "N"}});
     const auto over = Read<UpdateRaceTimer>(
         Call([&](APIManager& m, auto s, auto f) { m.UpdateRaceTimer(room, s, f); }));
     EXPECT_EQ(over.Data->Status, "COMPLETED");

@@ -62,6 +62,7 @@ protected:
         auto made = std::make_unique<platform::RoomClient>(
             engine, std::make_unique<platform::ColyseusBackend>(settings));
         made->appVersion = version;
+        made->joinTicket = RoomServiceProcess::Ticket();
         made->SetNickname(nickname);
         return made;
     }

@@ -173,7 +173,12 @@ std::vector<RecordCase> RaceCases() {
                                           VehicleType::Bike, "R-12", "10.00", "18.50"}}),
         Decodes<RequestForRace>("RequestForRace",
                                 Reply(1, "ok", R"({"unique_room_code":"URC-5521"})"), 1, "ok",
-                                RequestForRaceData{"URC-5521"}),
+                                RequestForRaceData{"URC-5521", ""}),
+        Decodes<RequestForRace>(
+            "RequestForRaceWithTicket",
+            Reply(1, "ok",
+                  R"({"unique_room_code":"URC-5521","join_ticket":"v1.7.URC5521.2.9.ab"})"),
+            1, "ok", RequestForRaceData{"URC-5521", "v1.7.URC5521.2.9.ab"}),
         Decodes<UpdateRaceTimer>("UpdateRaceTimer",
                                  Reply(1, "", R"({"status":"COMPLETED","user_id_winner":"1042"})"),
                                  1, "", UpdateRaceTimerData{"COMPLETED", "1042"}),
