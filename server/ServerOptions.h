@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace KorvaneServer {
@@ -15,6 +16,9 @@ struct ServerOptions {
     std::string certPath = "var/server.crt";
     std::string keyPath = "var/server.key";
     bool accessLog = false;
+    std::int64_t seedPlayers = 0;  ///< with --dev: players to seed into a database without them
+    std::int64_t seedRaces = 0;    ///< completed races between the seeded players
+    std::uint64_t seedRandom = 1;  ///< the same number seeds the same players and races
 };
 
 }  // namespace KorvaneServer
