@@ -5,6 +5,8 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/common/HistoryPopup.cpp
     screens/common/HistoryRowFormat.cpp
     screens/common/PagedListPopup.cpp
+    screens/common/RankingPopup.cpp
+    screens/common/RowList.cpp
     screens/common/ScreenNavigation.cpp
     screens/common/ServerRequest.cpp
 )

@@ -14,4 +14,5 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     screens/VehicleCustomisationScreenTest.cpp
     screens/WithdrawalScreensTest.cpp
     screens/HistoryPopupsTest.cpp
+    screens/BoardsPopupsTest.cpp
 )
