@@ -359,3 +359,68 @@ TEST_F(BoardsPopupsTest, ThePosterTakesOnlyRanksOneToThreeAndPeriodsZeroToTwo) {
 
 }  // namespace
 }  // namespace Korvane::UI::Tests
+
+namespace Korvane::UI::Tests {
+namespace {
+
+// The lobby with its side popups: the back key closes the open one and asks nothing more.
+class LobbyBoardsTest : public StartScreensTest {
+protected:
+    void SetUp() override {
+        StartScreensTest::SetUp();
+        GameConstants::Login = true;
+        GameConstants::AuthKey = "stored-key";
+        fake.SetReply("/beforeauth/get_app_configuration_variables", 200,
+                      R"({"status":1,"message":"","data":{}})");
+        fake.SetReply("/afterauth/get_current_balance", 200,
+                      R"({"status":1,"message":"","data":{"wallet_balance":10}})");
+        fake.SetReply("/afterauth/auto_login", 200,
+                      R"({"status":1,"message":"","data":{"player_name":"Me"}})");
+        fake.SetReply(BOARD_PATH, 200, BoardReply(2, 0));
+        fake.SetReply(BONUS_BOARD_PATH, 200, BonusReply(2, -1));
+        fake.SetReply(MILESTONES_PATH, 200, R"({"status":1,"message":"","data":{}})");
+        LoadScene(R"({"name": "Services", "components": [{"type": "AnalyticsTracker"},
+              {"type": "APIManager"}]},
+            {"name": "ViewController", "components": [{"type": "ViewController",
+              "initScreen": "RaceSelectionScreen", "screens": ["RaceSelectionScreen"],
+              "screenNames": ["RaceSelectionScreen"],
+              "popups": ["InformationPopup", "LeaderboardPopup", "BonusLeaderboardPopup",
+                         "ReferralPopup", "BonusPopup", "GameExitPopup"],
+              "popupNames": ["InformationPopup", "LeaderboardPopup", "BonusLeaderboardPopup",
+                             "ReferralPopup", "BonusPopup", "GameExitPopup"]}]},
+            {"prefab": "ui/RaceSelectionScreen.json", "overrides": [{"path": "",
+              "type": "RaceSelectionScreen",
+              "popups": ["LeaderboardPopup", "BonusLeaderboardPopup", "ReferralPopup",
+                         "BonusPopup", "GameExitPopup"],
+              "popupNames": ["LeaderboardPopup", "BonusLeaderboardPopup", "ReferralPopup",
+                             "BonusPopup", "GameExitPopup"]}]},
+            {"prefab": "ui/InformationPopup.json"},
+            {"prefab": "ui/LeaderboardPopup.json"},
+            {"prefab": "ui/BonusLeaderboardPopup.json"},
+            {"prefab": "ui/ReferralPopup.json"},
+            {"prefab": "ui/BonusPopup.json"},
+            {"prefab": "ui/SamplePopup.json", "name": "GameExitPopup"})");
+        Settle();
+        sim.Simulate(ANIMATION_SECONDS);
+    }
+};
+
+TEST_F(LobbyBoardsTest, TheBackKeyClosesAnOpenSidePopupWithoutAskingToExit) {
+    for (const char* button : {"Leaderboard", "BonusLeaderboard", "Referral", "Bonus"}) {
+        ASSERT_TRUE(driver.Click(std::string("RaceSelectionScreen/Content/") + button)) << button;
+        Settle();
+        sim.Simulate(ANIMATION_SECONDS);
+        const std::string popup = std::string(button) + "Popup";
+        EXPECT_TRUE(driver.IsShown(popup)) << popup;
+        driver.PressBack();
+        sim.Simulate(ANIMATION_SECONDS);
+        EXPECT_FALSE(driver.IsShown(popup)) << popup;
+        EXPECT_FALSE(driver.IsShown("GameExitPopup")) << popup;
+    }
+    driver.PressBack();
+    sim.Simulate(ANIMATION_SECONDS);
+    EXPECT_TRUE(driver.IsShown("GameExitPopup"));
+}
+
+}  // namespace
+}  // namespace Korvane::UI::Tests
