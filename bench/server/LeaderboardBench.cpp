@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -79,9 +80,13 @@ std::string LogIn(ApiClient& api, long long index) {
 
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
-    const std::filesystem::path dir =
-        std::filesystem::path(KORVANE_BINARY_DIR) / "bench-data" /
-        ("leaderboards-" + std::to_string(options.players) + "-" + std::to_string(options.races));
+    // The seed places races relative to its day, so a database is reused on that day only.
+    const std::time_t now = std::time(nullptr);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", std::gmtime(&now));
+    const std::filesystem::path dir = std::filesystem::path(KORVANE_BINARY_DIR) / "bench-data" /
+                                      ("leaderboards-" + std::to_string(options.players) + "-" +
+                                       std::to_string(options.races) + "-" + day);
     std::filesystem::create_directories(dir);
     const auto cert = KorvaneServer::Testing::TestCertificate::Create(dir.string());
     const bool reused = std::filesystem::exists(dir / "server.db");

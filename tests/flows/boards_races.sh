@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Before the race-history flow: the flow player and the referred friend each add 1,000 Rs. and
 # race 23 times for money through the server's API as two clients would (request, both race
-# records, start, both end reports): the player wins all but the second and the last. Each race
+# records, start, the loser's end report, then the winner's): the player wins all but the
+# second and the last. Each race
 # for money of the friend earns the player a referral bonus.
 set -euo pipefail
 db=${KORVANE_SERVER_DB:?} server=${KORVANE_SERVER:?}
@@ -38,9 +39,11 @@ for race in $(seq 1 23); do
       "track=City" "vehicle_type=Car" "vehicle_model=Sedan")"
   done
   expect_ok start_race "$(post /afterauth/start_race "auth_key=$player" "room_code=$room")"
-  won=Y lost=N
-  if [ "$race" -eq 2 ] || [ "$race" -eq 23 ]; then won=N lost=Y; fi
-  expect_ok end_race "$(post /afterauth/end_race "auth_key=$player" "room_code=$room" "winning_status=$won")"
-  expect_ok end_race "$(post /afterauth/end_race "auth_key=$friend" "room_code=$room" "winning_status=$lost")"
+  # The loser concedes first: a win claimed before the opponent concedes and sooner than the
+  # road allows would not count.
+  winner=$player loser=$friend
+  if [ "$race" -eq 2 ] || [ "$race" -eq 23 ]; then winner=$friend loser=$player; fi
+  post /afterauth/end_race "auth_key=$loser" "room_code=$room" "winning_status=N" >/dev/null
+  expect_ok end_race "$(post /afterauth/end_race "auth_key=$winner" "room_code=$room" "winning_status=Y")"
 done
 echo "boards_races: 23 races between 9000012345 and 9000054321"
