@@ -12,6 +12,8 @@
 #include "server/http/AddressLimiter.h"
 #include "server/http/ApiRouter.h"
 #include "server/http/HttpServer.h"
+#include "server/leaderboards/BoardTotals.h"
+#include "server/leaderboards/DevSeed.h"
 #include "server/leaderboards/LeaderboardService.h"
 #include "server/payments/PaymentService.h"
 #include "server/races/EntryCatalog.h"
@@ -136,6 +138,12 @@ Server::Server(ServerOptions opts)
     }
     db = std::make_unique<Database>(options.dbPath);
     Seeder::Seed(*db, config);
+    BoardTotals::Prepare(*db, config.timezoneOffsetMinutes);
+    if (options.seedPlayers > 0 || options.seedRaces > 0) {
+        if (!options.dev) throw std::runtime_error("seeding players and races needs --dev");
+        DevSeed::Run(*db, config, clock.Now(),
+                     {options.seedPlayers, options.seedRaces, options.seedRandom});
+    }
     sessions = std::make_unique<SessionStore>(*db, clock, config.loginKeyIdleSeconds);
     limiter = std::make_unique<AddressLimiter>(clock, config.addressRequestsPerMinute);
     outbox = std::make_unique<DevOutbox>(options.dev,

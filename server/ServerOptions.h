@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace KorvaneServer {
@@ -19,6 +20,9 @@ struct ServerOptions {
     /// when it exists, required when given explicitly.
     std::string roomSecretPath = "var/rooms.secret";
     bool roomSecretRequired = false;
+    std::int64_t seedPlayers = 0;  ///< with --dev: players to seed into a database without them
+    std::int64_t seedRaces = 0;    ///< completed races between the seeded players
+    std::uint64_t seedRandom = 1;  ///< the same number seeds the same players and races
 };
 
 }  // namespace KorvaneServer

@@ -49,6 +49,13 @@ int main(int argc, char** argv) {
                    "var/rooms.secret)")
         ->each([&options](const std::string&) { options.roomSecretRequired = true; });
     app.add_flag("--access-log", options.accessLog, "log method, path and status of each request");
+    app.add_option("--seed-players", options.seedPlayers,
+                   "with --dev: seed this many players (once per database)")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{10'000'000}));
+    app.add_option("--seed-races", options.seedRaces,
+                   "with --dev: completed races for money between the seeded players")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{100'000'000}));
+    app.add_option("--seed-random", options.seedRandom, "the seed of the seeded players and races");
     CLI11_PARSE(app, argc, argv);
     if (!ParseListen(listen, options.host, options.port)) {
         std::fprintf(stderr, "korvane-server: --listen wants HOST:PORT, got %s\n", listen.c_str());

@@ -15,6 +15,7 @@ list(APPEND KORVANE_PLATFORM_SOURCES
     render/MeshRenderer.cpp
     render/NullRenderer.cpp
     render/Picture.cpp
+    render/PicturePainter.cpp
     render/Renderer.cpp
     render/RenderSettings.cpp
     render/TextLayout.cpp

@@ -49,6 +49,9 @@ void Database::Checkpoint() {
             return;
         }
         sqlite3_busy_timeout(checkpointer, 1000);
+        // A connection learns that the file is in WAL mode only when it first reads it; until
+        // then a checkpoint on it copies nothing.
+        sqlite3_exec(checkpointer, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     }
     // PASSIVE never waits for or blocks the request connection.
     sqlite3_wal_checkpoint_v2(checkpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

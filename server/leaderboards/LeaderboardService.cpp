@@ -8,6 +8,7 @@
 #include "server/core/Validation.h"
 #include "server/db/Database.h"
 #include "server/http/InputError.h"
+#include "server/leaderboards/BoardTotals.h"
 
 #include <cstdio>
 
@@ -91,43 +92,35 @@ ApiReply LeaderboardService::Leaderboard(const ApiRequest& form, const Caller& c
     paging.pageSize = form.OptionalInteger("page_size", 1, 100, 10);
     const std::int64_t since =
         PeriodStart(filter, ctx.clock.Now(), ctx.config.timezoneOffsetMinutes);
-    const std::string ranked =
-        "WITH totals AS (SELECT user_id, SUM(d_winning) AS won FROM ledger "
-        "WHERE kind = 'PRIZE' AND created_at >= ?1 GROUP BY user_id), "
-        "ranked AS (SELECT user_id, won, ROW_NUMBER() OVER (ORDER BY won DESC, user_id) AS rank "
-        "FROM totals) ";
     Transaction tx(ctx.db);
     Database& db = tx.Db();
-    Statement& count = db.Prepare(ranked + "SELECT COUNT(*) FROM ranked");
-    count.Bind(since);
-    paging.total = count.Step() ? count.Int(0) : 0;
-    count.Reset();
-
+    const BoardPeriod period{BoardTotals::WIN, filter, since};
+    paging.total = CountRanked(db, period);
+    // Race counts of the period come from the race records, a few per row on one index.
     Statement& rows = db.Prepare(
-        ranked +
-        "SELECT r.rank, r.user_id, r.won, u.fullname, u.player_name, u.profile_pic, "
-        "(SELECT COUNT(*) FROM race_players p JOIN races x ON x.id = p.race_id WHERE "
-        "p.user_id = r.user_id AND x.state = 'COMPLETED' AND x.settled_at >= ?1) "
-        "FROM ranked r JOIN users u ON u.id = r.user_id ORDER BY r.rank LIMIT ?2 OFFSET ?3");
-    rows.Bind(since, paging.pageSize, paging.Skip());
+        "SELECT t.user_id, t.amount, u.fullname, u.player_name, u.profile_pic, "
+        "(SELECT COUNT(*) FROM race_players p CROSS JOIN races x ON x.id = p.race_id WHERE "
+        "p.user_id = t.user_id AND x.state = 'COMPLETED' AND x.settled_at >= ?3) "
+        "FROM board_totals t JOIN users u ON u.id = t.user_id WHERE t.board = ?1 AND "
+        "t.period = ?2 AND t.start = ?3 AND t.amount > 0 ORDER BY t.amount DESC, t.user_id "
+        "LIMIT ?4 OFFSET ?5");
+    rows.Bind(period.board, period.filter, period.start, paging.pageSize, paging.Skip());
     nlohmann::json board = nlohmann::json::array();
     while (rows.Step()) {
-        board.push_back({{"rank", rows.Int(0)},
-                         {"user_id", rows.Int(1)},
-                         {"total_winning_balance", Money::WholeRupees(rows.Int(2))},
-                         {"fullname", rows.Text(3)},
-                         {"player_name", rows.Text(4)},
-                         {"profile_pic", rows.Text(5)},
-                         {"total_race_count", rows.Int(6)}});
+        board.push_back({{"user_id", rows.Int(0)},
+                         {"amount", rows.Int(1)},
+                         {"total_winning_balance", Money::WholeRupees(rows.Int(1))},
+                         {"fullname", rows.Text(2)},
+                         {"player_name", rows.Text(3)},
+                         {"profile_pic", rows.Text(4)},
+                         {"total_race_count", rows.Int(5)}});
     }
-    Statement& mine = db.Prepare(ranked + "SELECT rank, won FROM ranked WHERE user_id = ?2");
-    mine.Bind(since, caller.userId);
-    const bool isRanked = mine.Step();
-    nlohmann::json myData{
-        {"user_id", caller.userId},
-        {"rank", isRanked ? mine.Int(0) : 0},
-        {"total_winning_balance", isRanked ? Money::WholeRupees(mine.Int(1)) : 0}};
-    mine.Reset();
+    rows.Reset();
+    AssignRanks(db, period, paging.Skip(), board);
+    const std::optional<std::int64_t> own = OwnAmount(db, period, caller.userId);
+    nlohmann::json myData{{"user_id", caller.userId},
+                          {"rank", own ? RankOf(db, period, *own) : 0},
+                          {"total_winning_balance", own ? Money::WholeRupees(*own) : 0}};
     const PlayerRecord::RaceCounts races = PlayerRecord::CountRaces(tx, caller.userId, since);
     nlohmann::json data{
         {"races", {{"total", races.total}, {"win", races.win}, {"lose", races.lose}}},
@@ -143,24 +136,28 @@ ApiReply LeaderboardService::Winners(const ApiRequest& form) {
     const std::int64_t now = ctx.clock.Now();
     const std::int64_t since = PeriodStart(filter, now, ctx.config.timezoneOffsetMinutes);
     Transaction tx(ctx.db);
-    Statement& rows = tx.Db().Prepare(
-        "WITH totals AS (SELECT user_id, SUM(d_bonus) AS bonus FROM ledger "
-        "WHERE kind IN ('MILESTONE', 'REFERRAL') AND created_at >= ?1 GROUP BY user_id) "
-        "SELECT ROW_NUMBER() OVER (ORDER BY t.bonus DESC, t.user_id), t.user_id, t.bonus, "
-        "u.fullname, u.player_name, u.profile_pic, (SELECT COUNT(*) FROM race_players p JOIN "
-        "races x ON x.id = p.race_id WHERE p.user_id = t.user_id AND x.state = 'COMPLETED') "
-        "FROM totals t JOIN users u ON u.id = t.user_id ORDER BY t.bonus DESC, t.user_id LIMIT ?2");
-    rows.Bind(since, BONUS_LEADERBOARD_SIZE);
+    Database& db = tx.Db();
+    const BoardPeriod period{BoardTotals::BONUS, filter, since};
+    Statement& rows = db.Prepare(
+        "SELECT t.user_id, t.amount, u.fullname, u.player_name, u.profile_pic, "
+        "(SELECT COUNT(*) FROM race_players p CROSS JOIN races x ON x.id = p.race_id WHERE "
+        "p.user_id = t.user_id AND x.state = 'COMPLETED') "
+        "FROM board_totals t JOIN users u ON u.id = t.user_id WHERE t.board = ?1 AND "
+        "t.period = ?2 AND t.start = ?3 AND t.amount > 0 ORDER BY t.amount DESC, t.user_id "
+        "LIMIT ?4");
+    rows.Bind(period.board, period.filter, period.start, BONUS_LEADERBOARD_SIZE);
     nlohmann::json records = nlohmann::json::array();
     while (rows.Step()) {
-        records.push_back({{"rank", rows.Int(0)},
-                           {"user_id", rows.Int(1)},
-                           {"bonus_amount", Money::WholeRupees(rows.Int(2))},
-                           {"fullname", rows.Text(3)},
-                           {"player_name", rows.Text(4)},
-                           {"profile_pic", rows.Text(5)},
-                           {"total_race_count", rows.Int(6)}});
+        records.push_back({{"user_id", rows.Int(0)},
+                           {"amount", rows.Int(1)},
+                           {"bonus_amount", Money::WholeRupees(rows.Int(1))},
+                           {"fullname", rows.Text(2)},
+                           {"player_name", rows.Text(3)},
+                           {"profile_pic", rows.Text(4)},
+                           {"total_race_count", rows.Int(5)}});
     }
+    rows.Reset();
+    AssignRanks(db, period, 0, records);
     tx.Commit();
     std::int64_t y = 0;
     unsigned m = 0, d = 0;
@@ -169,6 +166,58 @@ ApiReply LeaderboardService::Winners(const ApiRequest& form) {
     std::snprintf(date, sizeof date, "%04lld-%02u-%02u", static_cast<long long>(y), m, d);
     return ApiReply::Ok("Bonus leaderboard",
                         {{"date", date}, {"filter", filter}, {"records", records}});
+}
+
+std::int64_t LeaderboardService::CountRanked(Database& db, const BoardPeriod& period) {
+    Statement& count = db.Prepare(
+        "SELECT COUNT(*) FROM board_totals WHERE board = ?1 AND period = ?2 AND start = ?3 AND "
+        "amount > 0");
+    count.Bind(period.board, period.filter, period.start);
+    const std::int64_t total = count.Step() ? count.Int(0) : 0;
+    count.Reset();
+    return total;
+}
+
+std::int64_t LeaderboardService::RankOf(Database& db, const BoardPeriod& period,
+                                        std::int64_t amount) {
+    Statement& above = db.Prepare(
+        "SELECT COUNT(*) FROM board_totals WHERE board = ?1 AND period = ?2 AND start = ?3 AND "
+        "amount > ?4");
+    above.Bind(period.board, period.filter, period.start, amount);
+    const std::int64_t rank = 1 + (above.Step() ? above.Int(0) : 0);
+    above.Reset();
+    return rank;
+}
+
+std::optional<std::int64_t> LeaderboardService::OwnAmount(Database& db, const BoardPeriod& period,
+                                                          std::int64_t userId) {
+    Statement& own = db.Prepare(
+        "SELECT amount FROM board_totals WHERE board = ?1 AND period = ?2 AND start = ?3 AND "
+        "user_id = ?4 AND amount > 0");
+    own.Bind(period.board, period.filter, period.start, userId);
+    std::optional<std::int64_t> amount;
+    if (own.Step()) amount = own.Int(0);
+    own.Reset();
+    return amount;
+}
+
+void LeaderboardService::AssignRanks(Database& db, const BoardPeriod& period, std::int64_t skip,
+                                     nlohmann::json& rows) {
+    // Equal amounts share the rank of the first of them (1, 2, 2, 4), wherever a page cuts the
+    // tie: the first row of a page counts the players above it.
+    std::int64_t rank = 0;
+    std::int64_t previous = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        nlohmann::json& row = rows[i];
+        const std::int64_t amount = row.at("amount").get<std::int64_t>();
+        if (i == 0)
+            rank = RankOf(db, period, amount);
+        else if (amount != previous)
+            rank = skip + static_cast<std::int64_t>(i) + 1;
+        previous = amount;
+        row.erase("amount");
+        row["rank"] = rank;
+    }
 }
 
 ApiReply LeaderboardService::Milestones() {

@@ -151,6 +151,18 @@ KV_LINK_COMPONENT(LoginScreen);
 KV_LINK_COMPONENT(SignupOtpPopup);
 KV_LINK_COMPONENT(LoginOtpPopup);
 KV_LINK_COMPONENT(TandCPopup);
+// leaderboards, race history, referral and bonus
+KV_LINK_COMPONENT(LeaderboardPopup);
+KV_LINK_COMPONENT(BonusLeaderboardPopup);
+KV_LINK_COMPONENT(LeaderboardItem);
+KV_LINK_COMPONENT(ShareRank);
+KV_LINK_COMPONENT(GameHistoryPopup);
+KV_LINK_COMPONENT(RaceHistoryItem);
+KV_LINK_COMPONENT(ReferralPopup);
+KV_LINK_COMPONENT(ReferralRecordPopup);
+KV_LINK_COMPONENT(ReferralHistoryItem);
+KV_LINK_COMPONENT(BonusPopup);
+KV_LINK_COMPONENT(BonusItem);
 
 // race: synchronised countdowns
 KV_LINK_COMPONENT(RaceCountdownTimer);

@@ -44,7 +44,8 @@ constexpr const char* SELF = "RaceSelectionScreen";
 
 /// The side popups the back key and the back button look at, in the order they close.
 constexpr PopupName SIDE_POPUPS[] = {PopupName::SettingPopup, PopupName::LeaderboardPopup,
-                                     PopupName::ReferralPopup, PopupName::BonusPopup};
+                                     PopupName::ReferralPopup, PopupName::BonusPopup,
+                                     PopupName::BonusLeaderboardPopup};
 
 bool Connected() {
     return platform::Connectivity::Current().IsReachable();

@@ -54,4 +54,16 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/WithdrawalHistoryPopup.cpp
     screens/WalletHistoryItem.cpp
     screens/WithdrawalHistoryItem.cpp
+    # leaderboards, race history, referral and bonus
+    screens/BonusItem.cpp
+    screens/BonusLeaderboardPopup.cpp
+    screens/BonusPopup.cpp
+    screens/GameHistoryPopup.cpp
+    screens/LeaderboardItem.cpp
+    screens/LeaderboardPopup.cpp
+    screens/RaceHistoryItem.cpp
+    screens/ReferralHistoryItem.cpp
+    screens/ReferralPopup.cpp
+    screens/ReferralRecordPopup.cpp
+    screens/ShareRank.cpp
 )

@@ -5,6 +5,8 @@
 #   FLOW.yaml            a fresh start of the client over the current data folder (a restart)
 #   data=NAME            the next flows use the data folder DATA_DIR-NAME (a second device)
 #   config=FILE.json     restarts the server with --config FILE over the same database
+#   seed=PLAYERSxRACES   restarts the server over the same database, seeding that many players
+#                        and races for money between them (once per database)
 #   silent               the next flows talk to a listener that never answers
 #   check=NAME           runs tests/flows/NAME.sh with the data folder and the server's database
 #                        (KORVANE_DATA, KORVANE_SERVER_DB) and the server's address
@@ -55,6 +57,7 @@ source "$root/tests/support/await-port.sh"
 start_server() {
   local config_args=()
   [ -n "${1:-}" ] && config_args=(--config "$1")
+  [ -n "${2:-}" ] && config_args+=(--seed-players "${2%x*}" --seed-races "${2#*x}")
   "$build/korvane-server" --dev --listen 127.0.0.1:0 --db "$work/server.db" \
     --cert "$root/var/server.crt" --key "$root/var/server.key" --content "$build/content" \
     "${config_args[@]}" >"$work/server.log" 2>&1 &
@@ -150,6 +153,10 @@ for item in "$@"; do
     config=*)
       stop_server
       start_server "${item#config=}"
+      ;;
+    seed=*)
+      stop_server
+      start_server "" "${item#seed=}"
       ;;
     check=*)
       KORVANE_DATA=$current_data KORVANE_SERVER_DB=$work/server.db \

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+
 namespace KorvaneServer::Testing {
 namespace {
 
@@ -68,6 +70,25 @@ TEST_F(ServerDatabase, ABalanceCannotGoNegativeAndAFailedUnitLeavesNothing) {
     EXPECT_EQ(charge.bonus, -200);
     EXPECT_EQ(charge.deposit, -300);
     EXPECT_EQ(charge.winning, -500);
+}
+
+TEST_F(ServerDatabase, ACheckpointMovesTheLogIntoTheFileWhileTheServerRuns) {
+    Database db(Path());
+    {
+        Transaction tx(db);
+        for (int i = 0; i < 200; ++i)
+            tx.Db()
+                .Prepare(
+                    "INSERT INTO otp_events (purpose, target, kind, at) VALUES "
+                    "('PHONE', ?1, 'SENT', 0)")
+                .Bind(std::string(1000, 'x'))
+                .Run();
+        tx.Commit();
+    }
+    const auto before = std::filesystem::file_size(Path());
+    db.Checkpoint();
+    // The rows are in the database file itself, not only in its log.
+    EXPECT_GT(std::filesystem::file_size(Path()), before + 150 * 1000);
 }
 
 }  // namespace

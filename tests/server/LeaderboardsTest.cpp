@@ -1,4 +1,5 @@
 // Leaderboards, bonus milestones and referral bonuses.
+#include "server/leaderboards/LeaderboardService.h"
 #include "tests/server/ServerFixture.h"
 
 namespace KorvaneServer::Testing {
@@ -101,6 +102,72 @@ TEST_F(ServerLeaderboards, ReferrersEarnFromEachPaidRaceOfTheirReferrals) {
     EXPECT_EQ(history.Data().at("records")[0].value("amount", 0), 1);
     EXPECT_EQ(history.Data().value("total_referee_game_bonus", 0), 3);
     EXPECT_EQ(UsablePaise(referrer), 300);
+}
+
+TEST_F(ServerLeaderboards, EqualWinningsShareARankOnEveryPage) {
+    std::vector<ApiClient::Player> players;
+    for (int i = 0; i < 4; ++i) {
+        players.push_back(NewPlayer());
+        Api().Deposit(players.back(), "500");
+    }
+    // Player 3 wins twice; players 0, 1 and 2 once each: ranks 1, 2, 2, 2.
+    PlayRace(players[3], players[0], 2, "Y", "N");
+    PlayRace(players[3], players[0], 2, "Y", "N");
+    PlayRace(players[0], players[1], 2, "Y", "N");
+    PlayRace(players[1], players[2], 2, "Y", "N");
+    PlayRace(players[2], players[0], 2, "Y", "N");
+    std::vector<std::int64_t> ranks, users;
+    for (const char* page : {"1", "2", "3", "4"}) {
+        const ApiClient::Reply reply =
+            Api().After("get_leaderboards", players[2].authKey,
+                        {{"filter", "WEEKLY"}, {"page", page}, {"page_size", "1"}});
+        ASSERT_EQ(reply.Data().at("leaderboard").size(), 1u) << page;
+        ranks.push_back(reply.Data().at("leaderboard")[0].value("rank", 0));
+        users.push_back(reply.Data().at("leaderboard")[0].value("user_id", 0));
+        EXPECT_EQ(reply.Data().at("my_data").value("rank", 0), 2);
+    }
+    EXPECT_EQ(ranks, (std::vector<std::int64_t>{1, 2, 2, 2}));
+    // Inside a tie the order is by user id, so pages never repeat or skip a player.
+    EXPECT_EQ(users, (std::vector<std::int64_t>{players[3].userId, players[0].userId,
+                                                players[1].userId, players[2].userId}));
+    const ApiClient::Reply whole =
+        Api().After("get_leaderboards", players[3].authKey, {{"filter", "TOP_WINNING"}});
+    ASSERT_EQ(whole.Data().at("leaderboard").size(), 4u);
+    EXPECT_EQ(whole.Data().at("leaderboard")[3].value("rank", 0), 2);
+}
+
+TEST_F(ServerLeaderboards, PeriodsBeginAtMidnightOfTheConfiguredZone) {
+    const ApiClient::Player a = NewPlayer();
+    const ApiClient::Player b = NewPlayer();
+    Api().Deposit(a, "100");
+    Api().Deposit(b, "100");
+    PlayRace(a, b, 2, "Y", "N");
+    const std::int64_t settled = QueryInt(DbPath(), "SELECT MAX(settled_at) FROM races");
+    for (const int zone : {-600, 330, 0}) {
+        Restart({{"timezoneOffsetMinutes", zone}});
+        const std::int64_t day = LeaderboardService::PeriodStart("DAILY", settled, zone);
+        EXPECT_EQ(QueryInt(DbPath(),
+                           "SELECT amount FROM board_totals WHERE board = 'WIN' AND "
+                           "period = 'DAILY' AND start = " +
+                               std::to_string(day)),
+                  1800)
+            << zone;
+        EXPECT_EQ(
+            QueryInt(DbPath(),
+                     "SELECT COUNT(*) FROM board_totals WHERE board = 'WIN' AND period = 'DAILY'"),
+            1)
+            << zone;
+        const ApiClient::Reply reply =
+            Api().After("get_leaderboards", b.authKey, {{"filter", "DAILY"}});
+        ASSERT_EQ(reply.Data().at("leaderboard").size(), 1u) << zone;
+        EXPECT_EQ(reply.Data().at("leaderboard")[0].value("user_id", 0), a.userId);
+    }
+    // A prize after the restarts is added by the trigger of the last zone.
+    PlayRace(a, b, 2, "Y", "N");
+    EXPECT_EQ(QueryInt(DbPath(),
+                       "SELECT amount FROM board_totals WHERE board = 'WIN' AND "
+                       "period = 'TOP_WINNING'"),
+              3600);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@ list(APPEND KORVANE_SERVER_TEST_SOURCES
     AdminCommandTest.cpp
     ConnectionsTest.cpp
     ContentTest.cpp
+    DevSeedTest.cpp
     DatabaseTest.cpp
     FrameTest.cpp
     IntegrationTest.cpp

@@ -1,5 +1,7 @@
 #include "tools/art/Pictures.h"
 
+#include "tools/art/BoardPictures.h"
+
 #include <cmath>
 
 namespace Korvane::Art {
@@ -159,7 +161,7 @@ Canvas InviteCard() {
 }  // namespace
 
 std::vector<Picture> AllPictures() {
-    return {
+    std::vector<Picture> pictures{
         {"avatars/Helmet.png", HelmetAvatar},
         {"avatars/Smile.png", SmileAvatar},
         {"avatars/Star.png", StarAvatar},
@@ -172,6 +174,9 @@ std::vector<Picture> AllPictures() {
         {"settings/SwitchOff.png", [] { return Switch(false); }},
         {"Invite.png", InviteCard},
     };
+    for (Picture& board : BoardPictures())
+        pictures.push_back(std::move(board));
+    return pictures;
 }
 
 }  // namespace Korvane::Art

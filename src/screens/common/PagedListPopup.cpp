@@ -1,10 +1,9 @@
 #include "screens/common/PagedListPopup.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/prefabs/Instantiate.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ScrollRect.h"
+#include "screens/common/RowList.h"
 
 #include <algorithm>
 
@@ -41,18 +40,7 @@ void PagedListPopup::ShowPage(int32_t pageCount) {
 }
 
 platform::GameObject* PagedListPopup::AddRow() {
-    if (!contentParent || rowTemplate.empty()) return nullptr;
-    platform::Outcome<platform::GameObject*> row =
-        platform::Instantiate(rowTemplate, &contentParent->transform());
-    if (!row) {
-        platform::Log::Error("{}: {}", gameObject().name, row.Error());
-        return nullptr;
-    }
-    platform::GameObject* object = row.Value();
-    object->transform().localScale = platform::Vector3::One();
-    object->SetActive(true);
-    items.push_back(object);
-    return object;
+    return RowList::Add(rowTemplate, contentParent, items, gameObject().name);
 }
 
 void PagedListPopup::SetPageButtons() {
@@ -83,9 +71,7 @@ void PagedListPopup::OnPrevButton() {
 }
 
 void PagedListPopup::RemoveRows() {
-    for (platform::GameObject* row : items)
-        if (platform::GameObject::Exists(row)) platform::GameObject::Destroy(row);
-    items.clear();
+    RowList::RemoveAll(items);
 }
 
 }  // namespace Korvane::UI

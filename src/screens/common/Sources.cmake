@@ -6,6 +6,8 @@ list(APPEND KORVANE_GAME_SOURCES
     screens/common/HistoryRowFormat.cpp
     screens/common/ItemRows.cpp
     screens/common/PagedListPopup.cpp
+    screens/common/RankingPopup.cpp
+    screens/common/RowList.cpp
     screens/common/ScreenNavigation.cpp
     screens/common/RoomJoinHandling.cpp
     screens/common/ServerRequest.cpp

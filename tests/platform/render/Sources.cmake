@@ -2,6 +2,7 @@ list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     render/AnimationTest.cpp
     render/CameraTest.cpp
     render/NullRendererTest.cpp
+    render/PicturePainterTest.cpp
     render/PictureTest.cpp
     render/TextLayoutTest.cpp
     render/UiThemeTest.cpp

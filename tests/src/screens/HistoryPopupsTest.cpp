@@ -1,3 +1,6 @@
+#include "screens/GameHistoryPopup.h"
+#include "screens/RaceHistoryItem.h"
+#include "screens/ReferralHistoryItem.h"
 #include "screens/TransactionRecordPopup.h"
 #include "screens/WalletHistoryItem.h"
 #include "screens/WithdrawMoneyPopup.h"
@@ -17,6 +20,8 @@ namespace {
 
 constexpr const char* WALLET_PATH = "/afterauth/wallet_history";
 constexpr const char* WITHDRAWALS_PATH = "/afterauth/get_withdrawal_history";
+constexpr const char* RACES_PATH = "/afterauth/get_race_history";
+constexpr const char* REFERRALS_PATH = "/afterauth/get_referee_game_bonus_history";
 
 /// Runs the test in the UTC time zone and puts the zone back after.
 class UtcZone {
@@ -62,12 +67,28 @@ std::string WithdrawalRecord(int page, int n) {
                        page, n, n == 1 ? "UPI" : "BANK", n == 1 ? "APPROVED" : "REJECTED");
 }
 
-/// One history popup under test: its name, server path, row record and first row's id.
+/// A race of the history: the first of a page won, the second lost with nothing paid.
+std::string RaceRecord(int page, int n) {
+    return fmt::format(R"({{"race_id":{0}{1},"opponant_name":"Rival {0}{1}","betting_amount":{2},
+        "winning_amount":"{3}","winning_status":{4},"created_at":{5}}})",
+                       page, n, n == 1 ? "10" : "2.5", n == 1 ? "18.00" : "0.00", n == 1 ? 1 : 0,
+                       3600 * 15 + 30 * 60);
+}
+
+std::string ReferralRecord(int page, int n) {
+    return fmt::format(R"({{"wallet_history_id":{0}{1},"amount":{1},"player_name":"Friend{0}{1}",
+        "created_at":{2}}})",
+                       page, n, 86400 * 40);
+}
+
+/// One history popup under test: its name, server path, row record and the message for a
+/// reply that is no record.
 struct Twin {
     std::string name;
     UISystem::PopupName popup;
     std::string path;
     std::function<std::string(int, int)> record;
+    std::string unreadable = TransactionRecordPopup::HISTORY_NOT_RETRIEVED;
 };
 
 class HistoryPopupsTest : public WalletScreensTest {
@@ -76,15 +97,19 @@ protected:
 
     void SetUp() override {
         WalletScreensTest::SetUp();
-        for (const char* path : {WALLET_PATH, WITHDRAWALS_PATH})
-            fake.SetHandler(path, Pages(1, WalletRecord));
+        for (const Twin& twin : Twins())
+            fake.SetHandler(twin.path, Pages(1, twin.record));
         LoadScene();
     }
 
     static std::vector<Twin> Twins() {
         return {{"TransactionRecordPopup", PopupName::TransactionPopup, WALLET_PATH, WalletRecord},
                 {"WithdrawalHistoryPopup", PopupName::WithdrawalHistoryPopup, WITHDRAWALS_PATH,
-                 WithdrawalRecord}};
+                 WithdrawalRecord},
+                {"GameHistoryPopup", PopupName::GameHistoryPopup, RACES_PATH, RaceRecord,
+                 GameHistoryPopup::RACE_HISTORY_NOT_RETRIEVED},
+                {"ReferralRecordPopup", PopupName::ReferralRecordsPopup, REFERRALS_PATH,
+                 ReferralRecord}};
     }
 
     PagedListPopup* List(PopupName name) { return Popup<PagedListPopup>(name); }
@@ -97,6 +122,10 @@ protected:
                 out.push_back(wallet->IdText->text);
             else if (auto* withdrawal = row->GetComponent<WithdrawalHistoryItem>())
                 out.push_back(withdrawal->IdText->text);
+            else if (auto* race = row->GetComponent<RaceHistoryItem>())
+                out.push_back(race->IdText->text);
+            else if (auto* referral = row->GetComponent<ReferralHistoryItem>())
+                out.push_back(referral->PlayerNameText->text.substr(6));
         }
         return out;
     }
@@ -143,6 +172,33 @@ TEST_F(HistoryPopupsTest, WithdrawalRowsShowStateModeAndApprovalButNoOrderId) {
     EXPECT_EQ(first->TxnOrderId->text, "");
     EXPECT_EQ(first->DateText->text, "01-01-1970");
     EXPECT_EQ(first->TimeText->text, "12:00 AM");
+}
+
+TEST_F(HistoryPopupsTest, RaceRowsShowTheWinGreenAndTheLossRedEvenAtZero) {
+    OpenPopup(PopupName::GameHistoryPopup);
+    auto* popup = List(PopupName::GameHistoryPopup);
+    ASSERT_EQ(popup->items.size(), 2u);
+    auto* won = popup->items[0]->GetComponent<RaceHistoryItem>();
+    auto* lost = popup->items[1]->GetComponent<RaceHistoryItem>();
+    EXPECT_EQ(won->IdText->text, "11");
+    EXPECT_EQ(won->OpponentNameText->text, "Rival 11");
+    EXPECT_EQ(won->BetAmountText->text, "10");
+    EXPECT_EQ(lost->BetAmountText->text, "2.5");
+    EXPECT_EQ(won->WinAmountText->text, "<color=green>18.00</color>");
+    EXPECT_EQ(lost->WinAmountText->text, "<color=red>0.00</color>");
+    EXPECT_EQ(won->DateText->text, "01-01-1970");
+    EXPECT_EQ(won->TimeText->text, "3:30 PM");
+    EXPECT_EQ(RequestsTo(RACES_PATH).back().Field("page"), "1");
+}
+
+TEST_F(HistoryPopupsTest, ReferralRowsShowTheAmountTheFriendAndTheDay) {
+    OpenPopup(PopupName::ReferralRecordsPopup);
+    auto* popup = List(PopupName::ReferralRecordsPopup);
+    ASSERT_EQ(popup->items.size(), 2u);
+    auto* second = popup->items[1]->GetComponent<ReferralHistoryItem>();
+    EXPECT_EQ(second->AmountText->text, "2");
+    EXPECT_EQ(second->PlayerNameText->text, "Friend12");
+    EXPECT_EQ(second->DateText->text, "10-02-1970");
 }
 
 TEST_F(HistoryPopupsTest, BothPageThroughThreePagesWithinTheirBounds) {
@@ -198,7 +254,7 @@ TEST_F(HistoryPopupsTest, AFailedPageKeepsTheRowsAndButtonsAndSaysWhy) {
     const std::vector<Case> cases = {
         {200, R"({"status":0,"message":"Session expired"})", "Session expired"},
         {200, R"({"status":1,"message":"no data"})", "no data"},
-        {200, "[1,2]", TransactionRecordPopup::HISTORY_NOT_RETRIEVED},
+        {200, "[1,2]", ""},  // the twin's own message
     };
     for (const Twin& twin : Twins()) {
         for (const Case& c : cases) {
@@ -207,7 +263,8 @@ TEST_F(HistoryPopupsTest, AFailedPageKeepsTheRowsAndButtonsAndSaysWhy) {
             auto* popup = List(twin.popup);
             fake.SetReply(twin.path, c.status, c.reply);
             Click(twin.name + "/Content/Next");
-            EXPECT_EQ(Message(), c.message) << twin.name << " " << c.reply;
+            EXPECT_EQ(Message(), c.message.empty() ? twin.unreadable : c.message)
+                << twin.name << " " << c.reply;
             EXPECT_EQ(Ids(*popup), (std::vector<std::string>{"11", "12"})) << twin.name;
             EXPECT_TRUE(popup->nextButton->gameObject().activeSelf());
             popup->Disable();

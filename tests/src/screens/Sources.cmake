@@ -16,4 +16,5 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     screens/HistoryPopupsTest.cpp
     screens/RaceChoiceScreensTest.cpp
     screens/MatchMakingScreenTest.cpp
+    screens/BoardsPopupsTest.cpp
 )

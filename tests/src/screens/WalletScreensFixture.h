@@ -18,9 +18,9 @@ inline std::string WalletSceneRoots() {
       "screenNames": ["HomeScreen", "RaceSelectionScreen", "ProfileScreen", "UPIMoneyScreen",
                       "BankTransferScrren"],
       "popups": ["InformationPopup", "WithdrawMoneyPopup", "TransactionRecordPopup",
-                 "WithdrawalHistoryPopup"],
+                 "WithdrawalHistoryPopup", "GameHistoryPopup", "ReferralRecordPopup"],
       "popupNames": ["InformationPopup", "WithdrawMoneyPopup", "TransactionPopup",
-                     "WithdrawalHistoryPopup"]}]},
+                     "WithdrawalHistoryPopup", "GameHistoryPopup", "ReferralRecordsPopup"]}]},
     )" + StandInScreen("Home") +
            ",\n" + StandInScreen("Lobby") + ",\n" + StandInScreen("Profile") + R"(,
     {"prefab": "ui/UPIMoneyScreen.json"},
@@ -28,7 +28,9 @@ inline std::string WalletSceneRoots() {
     {"prefab": "ui/InformationPopup.json"},
     {"prefab": "ui/WithdrawMoneyPopup.json"},
     {"prefab": "ui/TransactionRecordPopup.json"},
-    {"prefab": "ui/WithdrawalHistoryPopup.json"})";
+    {"prefab": "ui/WithdrawalHistoryPopup.json"},
+    {"prefab": "ui/GameHistoryPopup.json"},
+    {"prefab": "ui/ReferralRecordPopup.json"})";
 }
 
 class WalletScreensTest : public StartScreensTest {
