@@ -157,6 +157,7 @@ platform::Task<bool> RaceBot::ChooseEntry() {
         co_return false;
     }
     GameConstants::UniqueRoomCode = race->Data->UniqueRoomCode;
+    MultiplayerManager::UseJoinTicket(race->Data->JoinTicket);
     co_return true;
 }
 
@@ -177,8 +178,7 @@ platform::Task<bool> RaceBot::JoinRace() {
          std::string(GameConstants::isStagingBuild ? "STAGING" : "LIVE")},
         {std::string(GameConstants::VEHICLE_TYPE), static_cast<uint8_t>(0)}};
     const std::vector<std::string> lobbyKeys{"rm", "ra", "isg", "vt"};
-    client.JoinRandomOrCreateRoom(expected,
-                                  MultiplayerManager::RaceRoomOptions(expected, lobbyKeys));
+    client.JoinRandomOrCreateRoom(MultiplayerManager::RaceRoomOptions(expected, lobbyKeys));
     double deadline = platform::Time::UnscaledTimeSinceStart() + STEP_TIMEOUT;
     while (!client.InRoom()) {
         if (TimedOut(deadline, "no room")) co_return false;

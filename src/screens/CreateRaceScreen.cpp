@@ -7,6 +7,7 @@
 #include "content/showroom/VisualizationController.h"
 #include "core/GameConstants.h"
 #include "core/GameEnums.h"
+#include "network/MultiplayerManager.h"
 #include "network/RaceRoomJoin.h"
 #include "platform/engine/Awaitables.h"
 #include "platform/engine/GameObject.h"
@@ -295,6 +296,7 @@ void CreateRaceScreen::RequestRace() {
             return ShowMessage(parsed->Message);
         }
         GameConstants::UniqueRoomCode = parsed->Data->UniqueRoomCode;
+        MultiplayerManager::UseJoinTicket(parsed->Data->JoinTicket);
         StartRoomJoin();
     }),
                                          guard.Wrap([](std::string_view error) {

@@ -25,11 +25,14 @@ source "$root/tests/support/await-port.sh"
 "$root/scripts/local-config" >/dev/null
 "$build/korvane-server" --dev --listen 127.0.0.1:0 --db "$work/server.db" \
   --cert "$root/var/server.crt" --key "$root/var/server.key" --content "$build/content" \
-  --config "$root/tests/flows/race_entry.json" >"$work/server.log" 2>&1 &
+  --room-secret "$root/var/rooms.secret" --config "$root/tests/flows/race_entry.json" \
+  >"$work/server.log" 2>&1 &
 pids+=($!)
 await_port "$work/server.log" "${pids[-1]}"
 server=https://127.0.0.1:$port
-node "$root/rooms/server.mjs" --port 0 --host 127.0.0.1 >"$work/rooms.log" 2>&1 &
+node "$root/rooms/server.mjs" --port 0 --host 127.0.0.1 --secret-file "$root/var/rooms.secret" \
+  --game-server "$server" --game-server-ca "$root/var/server.crt" --report-dir "$work/room-reports" \
+  >"$work/rooms.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 150); do
   rooms=$(sed -n 's/.*listening on \(ws:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' "$work/rooms.log" || true)

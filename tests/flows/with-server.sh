@@ -60,13 +60,16 @@ start_server() {
   [ -n "${2:-}" ] && config_args+=(--seed-players "${2%x*}" --seed-races "${2#*x}")
   "$build/korvane-server" --dev --listen 127.0.0.1:0 --db "$work/server.db" \
     --cert "$root/var/server.crt" --key "$root/var/server.key" --content "$build/content" \
-    "${config_args[@]}" >"$work/server.log" 2>&1 &
+    --room-secret "$root/var/rooms.secret" "${config_args[@]}" >"$work/server.log" 2>&1 &
   server_pid=$!
   await_port "$work/server.log" "$server_pid"
 }
 
 start_rooms() {
-  node "$root/rooms/server.mjs" --port 0 --host 127.0.0.1 >"$work/rooms.log" 2>&1 &
+  # Tickets and room reports: the secret the game server holds, and its address for the reports.
+  node "$root/rooms/server.mjs" --port 0 --host 127.0.0.1 --secret-file "$root/var/rooms.secret" \
+    --game-server "https://127.0.0.1:$port" --game-server-ca "$root/var/server.crt" \
+    --report-dir "$work/room-reports" >"$work/rooms.log" 2>&1 &
   rooms_pid=$!
   local rooms_port=
   for _ in $(seq 1 300); do
