@@ -34,7 +34,7 @@ namespace {
 using namespace platform;
 using Clock = std::chrono::steady_clock;
 
-double streamSeconds = 20;
+double streamSeconds = 10;  ///< each of the idle and the streaming windows
 
 /// The bike's record on a view, for the comparison (the bike's own component is the race's).
 class BikeStream : public Component, public NetworkStateObserver {

@@ -188,7 +188,8 @@ private:
     }
 
     void OnRoomData(std::span<const uint8_t> bytes) {
-        std::optional<ServerMessage> message = DecodeRoomData(bytes, SteadyMillis());
+        std::optional<ServerMessage> message =
+            DecodeRoomData(bytes, SteadyMillis() + settings.clockOffsetMs);
         if (!message) return;
         if (!joined) {
             const bool first = which == Channel::Room
@@ -312,7 +313,7 @@ ColyseusBackend::~ColyseusBackend() = default;
 void ColyseusBackend::Attach(Engine&) {}
 
 double ColyseusBackend::LocalMillis() const {
-    return SteadyMillis();
+    return SteadyMillis() + impl->settings.clockOffsetMs;
 }
 
 void ColyseusBackend::Connect() {
@@ -359,7 +360,8 @@ void ColyseusBackend::Send(Channel channel, ClientRequest request) {
     if (std::holds_alternative<TimeRequest>(request)) {
         // Stamped as it leaves, on the I/O thread, so the round trip is the network's alone.
         impl->Post([i = impl.get(), id] {
-            if (auto c = i->Find(id)) c->Write(EncodeRequest(TimeRequest{}, SteadyMillis()));
+            if (auto c = i->Find(id))
+                c->Write(EncodeRequest(TimeRequest{}, SteadyMillis() + i->settings.clockOffsetMs));
         });
         return;
     }

@@ -21,6 +21,9 @@ public:
         std::chrono::milliseconds requestTimeout{10000};  ///< one matchmaking request
         std::chrono::milliseconds idleTimeout{10000};     ///< a socket without any frame
         std::chrono::milliseconds leaveTimeout{2000};     ///< the service's close after a leave
+        /// This client's own clock reads this many ms ahead of the machine's (a device whose
+        /// clock is off; tests).
+        double clockOffsetMs = 0;
     };
 
     explicit ColyseusBackend(Settings settings);

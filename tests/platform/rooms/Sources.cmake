@@ -1,6 +1,7 @@
 list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     rooms/ColyseusBackendTest.cpp
     rooms/ColyseusMatchmakingTest.cpp
+    rooms/NetworkObjectsTemplatesTest.cpp
     rooms/NetworkViewContractTest.cpp
     rooms/NetworkViewSceneTest.cpp
     rooms/RoomClientTest.cpp

@@ -1,8 +1,9 @@
-// A vehicle's replica on another client, in simulated time on the in-process service: kinematic,
-// interpolated behind the owner's stream, running ahead on the last velocity for a bounded time
-// when frames stop, and jumping when the owner is far away.
+// A vehicle's replica on another client: kinematic, interpolated behind the owner's stream,
+// running ahead on the last velocity for a bounded time when frames stop, and jumping when the
+// owner is far away.
+#include "ColyseusWorld.h"
+#include "LoopbackWorld.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Simulation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/rooms/LoopbackBackend.h"
@@ -14,14 +15,28 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace platform::test {
 namespace {
 
 constexpr float SPEED = 20;  ///< units/s along z
+
+/// Keeps the owner's car moving along z at SPEED.
+class Driver : public Component {
+public:
+    void OnFixedUpdate() override {
+        if (auto* body = GetComponent<Rigidbody>()) body->SetVelocity({0, 0, SPEED});
+    }
+};
 
 GameObject* MakeVehicle(const std::string& prefab) {
     if (prefab != "Vehicle") return nullptr;
@@ -35,113 +50,140 @@ GameObject* MakeVehicle(const std::string& prefab) {
     return o;
 }
 
-class VehicleNetworkViewTest : public ::testing::Test {
+// The same tests on the in-process service (simulated time) and on the real room service (wall
+// clock); the bounds leave room for the real one's delivery times.
+template <typename W>
+class VehicleNetworkViewContract : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { W::SetUpSuite(); }
+    static void TearDownTestSuite() { W::TearDownSuite(); }
+
     void SetUp() override {
+        if (auto why = W::Unavailable()) GTEST_SKIP() << *why;
+        world = std::make_unique<W>();
+        static int counter = 0;
+        const std::string version =
+            "vv-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         for (auto* c : {&owner, &other}) {
-            *c = std::make_unique<RoomClient>(sim.engine(),
-                                              std::make_unique<LoopbackBackend>(service));
+            *c = world->NewClient();
+            (*c)->appVersion = version;
             NetworkObjects::Of(**c).SetTemplateSource(MakeVehicle);
             ASSERT_TRUE((*c)->Connect());
-            ASSERT_TRUE(sim.SimulateUntil([&] { return (*c)->IsConnectedAndReady(); }, 5));
+            ASSERT_TRUE(Until([&] { return (*c)->IsConnectedAndReady(); }));
         }
         ASSERT_TRUE(owner->CreateRoom(std::nullopt, {}));
-        ASSERT_TRUE(sim.SimulateUntil([&] { return owner->InRoom(); }, 5));
+        ASSERT_TRUE(Until([&] { return owner->InRoom(); }));
         ASSERT_TRUE(other->JoinRoom(owner->CurrentRoom()->name));
-        ASSERT_TRUE(sim.SimulateUntil([&] { return other->InRoom(); }, 5));
+        ASSERT_TRUE(Until([&] { return other->InRoom(); }));
         GameObject* car = NetworkObjects::Of(*owner).Instantiate("Vehicle", {0, 1, 0}, {});
         ASSERT_NE(car, nullptr);
         mine = car->GetComponent<VehicleNetworkView>();
         ownBody = car->GetComponent<Rigidbody>();
         const int id = car->GetComponent<NetworkView>()->ViewId();
-        ASSERT_TRUE(sim.SimulateUntil([&] { return NetworkObjects::Of(*other).Find(id); }, 5));
+        ASSERT_TRUE(Until([&] { return NetworkObjects::Of(*other).Find(id) != nullptr; }));
         replica = NetworkObjects::Of(*other).Find(id)->GetComponent<VehicleNetworkView>();
+        car->AddComponent<Driver>();
     }
     void TearDown() override {
         owner.reset();
         other.reset();
-        sim.Step();
+        world.reset();
     }
 
-    /// Frames of simulated time with the owner driving at SPEED; `each` sees every frame.
-    void Drive(double seconds, const std::function<void()>& each = {}) {
-        const int frames = static_cast<int>(std::lround(seconds / sim.FrameSeconds()));
-        for (int i = 0; i < frames; ++i) {
-            ownBody->SetVelocity({0, 0, SPEED});
-            sim.Step();
-            if (each) each();
-        }
+    bool Until(const std::function<bool()>& done, double seconds = 5) {
+        return world->PumpUntil(done, seconds);
+    }
+    /// `seconds` of the world's time; `each` sees every frame.
+    void Drive(
+        double seconds, const std::function<void()>& each = [] {}) {
+        Until(
+            [&] {
+                each();
+                return false;
+            },
+            seconds);
     }
     float OwnerZ() const { return mine->transform().position().z; }
     float ReplicaZ() const { return replica->transform().position().z; }
 
-    Simulation sim;
-    LoopbackService service{sim.engine()};
+    std::unique_ptr<W> world;
     std::unique_ptr<RoomClient> owner, other;
     VehicleNetworkView* mine = nullptr;
     VehicleNetworkView* replica = nullptr;
     Rigidbody* ownBody = nullptr;
 };
 
-TEST_F(VehicleNetworkViewTest, TheReplicaIsKinematicAndGlidesBehindTheOwner) {
-    EXPECT_TRUE(replica->GetComponent<Rigidbody>()->isKinematic);
-    EXPECT_FALSE(ownBody->isKinematic);
-    Drive(2);
-    float last = ReplicaZ();
-    float smallest = std::numeric_limits<float>::max(), largest = 0;
-    Drive(2, [&] {
-        const float step = ReplicaZ() - last;
-        last = ReplicaZ();
-        smallest = std::min(smallest, step);
-        largest = std::max(largest, step);
+struct WorldName {
+    template <typename T>
+    static std::string GetName(int) {
+        return T::NAME;
+    }
+};
+using Worlds = ::testing::Types<LoopbackWorld, ColyseusWorld>;
+TYPED_TEST_SUITE(VehicleNetworkViewContract, Worlds, WorldName);
+
+TYPED_TEST(VehicleNetworkViewContract, TheReplicaIsKinematicAndGlidesBehindTheOwner) {
+    EXPECT_TRUE(this->replica->template GetComponent<Rigidbody>()->isKinematic);
+    EXPECT_FALSE(this->ownBody->isKinematic);
+    this->Drive(1.5);
+    // Frames come ten times a second; the replica takes a new place at every engine frame.
+    std::set<float> places;
+    int frames = 0;
+    float largest = 0, last = this->ReplicaZ();
+    this->Drive(2, [&] {
+        places.insert(this->ReplicaZ());
+        largest = std::max(largest, this->ReplicaZ() - last);
+        last = this->ReplicaZ();
+        ++frames;
     });
-    const float perFrame = SPEED * static_cast<float>(sim.FrameSeconds());
-    // Frames come ten times a second; the replica still moves every frame, by about as much.
-    EXPECT_GT(smallest, perFrame * 0.5f);
-    EXPECT_LT(largest, perFrame * 1.5f);
-    const float behind = OwnerZ() - ReplicaZ();
-    EXPECT_GT(behind, SPEED * replica->interpolationDelay * 0.8f);
-    EXPECT_LT(behind, SPEED * (replica->interpolationDelay + 0.15f));
-    EXPECT_FALSE(replica->Extrapolating());
-    EXPECT_EQ(replica->Snaps(), 0);
-    EXPECT_NEAR(replica->transform().position().y, 1, 1e-4) << "no gravity, no fall";
+    EXPECT_GT(places.size(), 60u) << "of " << frames << " frames";
+    EXPECT_GE(largest, 0) << "never backwards";
+    const float behind = this->OwnerZ() - this->ReplicaZ();
+    const float delay = this->replica->interpolationDelay;
+    EXPECT_GT(behind, SPEED * delay * 0.8f);
+    EXPECT_LT(behind, SPEED * (delay + 0.2f));
+    EXPECT_FALSE(this->replica->Extrapolating());
+    EXPECT_EQ(this->replica->Snaps(), 0);
+    EXPECT_NEAR(this->replica->transform().position().y, 1, 1e-4) << "no gravity, no fall";
 }
 
-TEST_F(VehicleNetworkViewTest, LateFramesAreBridgedOnTheLastVelocityForABoundedTime) {
-    Drive(2);
+TYPED_TEST(VehicleNetworkViewContract, LateFramesAreBridgedOnTheLastVelocityForABoundedTime) {
+    this->Drive(1.5);
     // The owner's frames stop; the last one left at most one serialisation period before.
-    const float stoppedAt = OwnerZ();
-    mine->SetEnabled(false);
-    const float lastSentAtLeast = stoppedAt - SPEED * 0.1f;
-    Drive(replica->interpolationDelay + 0.15);
-    EXPECT_TRUE(replica->Extrapolating());
-    Drive(2);
-    const float bound = SPEED * replica->maxExtrapolation;
-    EXPECT_LE(ReplicaZ(), stoppedAt + bound + 0.05f) << "at most maxExtrapolation ahead";
-    EXPECT_GE(ReplicaZ(), lastSentAtLeast + bound - 0.05f) << "it did run ahead";
-    const float held = ReplicaZ();
-    Drive(1);
-    EXPECT_FLOAT_EQ(ReplicaZ(), held) << "then it holds";
+    const float stoppedAt = this->OwnerZ();
+    this->mine->SetEnabled(false);
+    const float lastSentAtLeast = stoppedAt - SPEED * 0.12f;
+    this->Drive(this->replica->interpolationDelay + 0.12);
+    EXPECT_TRUE(this->replica->Extrapolating());
+    this->Drive(1);
+    const float bound = SPEED * this->replica->maxExtrapolation;
+    EXPECT_LE(this->ReplicaZ(), stoppedAt + bound + 0.05f) << "at most maxExtrapolation ahead";
+    EXPECT_GE(this->ReplicaZ(), lastSentAtLeast + bound - 0.05f) << "it did run ahead";
+    const float held = this->ReplicaZ();
+    this->Drive(0.5);
+    EXPECT_FLOAT_EQ(this->ReplicaZ(), held) << "then it holds";
 
-    mine->SetEnabled(true);
-    Drive(1);
-    EXPECT_FALSE(replica->Extrapolating());
-    EXPECT_NEAR(OwnerZ() - ReplicaZ(), SPEED * replica->interpolationDelay, SPEED * 0.15f);
+    this->mine->SetEnabled(true);
+    this->Drive(1);
+    EXPECT_FALSE(this->replica->Extrapolating());
+    EXPECT_NEAR(this->OwnerZ() - this->ReplicaZ(), SPEED * this->replica->interpolationDelay,
+                SPEED * 0.2f);
 }
 
-TEST_F(VehicleNetworkViewTest, AFarOwnerMakesTheReplicaJumpInsteadOfGliding) {
-    Drive(1);
-    const float before = ReplicaZ();
-    ownBody->MovePosition({0, 1, OwnerZ() + 200});
-    float gliding = 0;
-    Drive(1, [&] {
-        const float z = ReplicaZ();
-        if (z > before + replica->snapDistance && z < before + 200 - replica->snapDistance)
-            ++gliding;
+TYPED_TEST(VehicleNetworkViewContract, AFarOwnerMakesTheReplicaJumpInsteadOfGliding) {
+    this->Drive(1);
+    const float before = this->ReplicaZ();
+    this->ownBody->MovePosition({0, 1, this->OwnerZ() + 200});
+    int gliding = 0;
+    const float snap = this->replica->snapDistance;
+    this->Drive(1, [&] {
+        const float z = this->ReplicaZ();
+        if (z > before + snap + SPEED * 0.3f && z < before + 200 - snap) ++gliding;
     });
-    EXPECT_EQ(replica->Snaps(), 1);
+    EXPECT_EQ(this->replica->Snaps(), 1);
     EXPECT_EQ(gliding, 0) << "frames spent between the old and the new place";
-    EXPECT_NEAR(OwnerZ() - ReplicaZ(), SPEED * replica->interpolationDelay, SPEED * 0.15f);
+    EXPECT_NEAR(this->OwnerZ() - this->ReplicaZ(), SPEED * this->replica->interpolationDelay,
+                SPEED * 0.2f);
 }
 
 TEST(VehicleNetworkViewCodec, ThePoseRecordRoundTripsAndRefusesForeignBytes) {

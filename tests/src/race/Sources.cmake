@@ -1,5 +1,6 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
     race/CarRaceTest.cpp
+    race/CountdownTimersIntegration.cpp
     race/CountdownTimersTest.cpp
     race/GameExitPopupTest.cpp
     race/GameplayScreenTest.cpp
