@@ -3,6 +3,7 @@
 #include "tools/art/BoardPictures.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace Korvane::Art {
 namespace {
@@ -11,6 +12,8 @@ constexpr int AVATAR_SIZE = 192;                       ///< pixels, square
 constexpr float MID = AVATAR_SIZE / 2.0f;              ///< pixels
 constexpr int SWITCH_WIDTH = 192, SWITCH_HEIGHT = 96;  ///< pixels
 constexpr int CARD_WIDTH = 256, CARD_HEIGHT = 160;     ///< pixels
+constexpr int THEME_WIDTH = 240, THEME_HEIGHT = 160;   ///< pixels
+constexpr float HORIZON = 108;                         ///< pixels from the top
 
 const Rgba WHITE = Rgba::Hex("#FFFFFF");
 const Rgba NIGHT = Rgba::Hex("#0A1228");
@@ -158,6 +161,65 @@ Canvas InviteCard() {
     return canvas;
 }
 
+/// A theme's thumbnail: its sky and its ground on a rounded card, the scenery drawn over them.
+Canvas ThemeCard(const char* skyTop, const char* skyBottom, const char* ground,
+                 const std::function<void(Canvas&)>& scenery) {
+    Canvas canvas(THEME_WIDTH, THEME_HEIGHT);
+    const Shape card = RoundBox({120, 80}, {119, 79}, 18);
+    canvas.FillVertical(card, Rgba::Hex(skyTop), Rgba::Hex(skyBottom), 0, HORIZON);
+    canvas.Fill(Intersect(card, Below(HORIZON)), Rgba::Hex(ground));
+    scenery(canvas);
+    // The road every theme shares, narrowing to the horizon.
+    canvas.Fill(Intersect(card, Polygon({{104, HORIZON}, {136, HORIZON}, {176, 160}, {64, 160}})),
+                Rgba::Hex("#3A3F55"));
+    canvas.Fill(Polygon({{118, 120}, {122, 120}, {123, 132}, {117, 132}}), WHITE);
+    canvas.Fill(Polygon({{116, 142}, {124, 142}, {126, 158}, {114, 158}}), WHITE);
+    return canvas;
+}
+
+Canvas CityTheme() {
+    return ThemeCard("#4A7BD8", "#A9C8F5", "#5B6B7A", [](Canvas& canvas) {
+        const Rgba tower = Rgba::Hex("#2B3552");
+        for (const auto& [x, top, half] : std::vector<std::tuple<float, float, float>>{
+                 {34, 46, 16}, {70, 28, 14}, {168, 38, 18}, {206, 56, 16}})
+            canvas.Fill(RoundBox({x, (top + HORIZON) / 2}, {half, (HORIZON - top) / 2}, 2), tower);
+        for (float y = 60; y < HORIZON - 6; y += 14)
+            for (const float x : {30.0f, 38.0f, 164.0f, 172.0f})
+                canvas.Fill(RoundBox({x, y}, {2.5f, 3}, 1), GOLD);
+    });
+}
+
+Canvas ForestTheme() {
+    return ThemeCard("#6FB6E8", "#CDEBF7", "#2F7D3A", [](Canvas& canvas) {
+        for (const float x : {24.0f, 56.0f, 88.0f, 152.0f, 184.0f, 216.0f}) {
+            canvas.Fill(RoundBox({x, HORIZON - 6}, {3, 8}, 1), Rgba::Hex("#6B4A2B"));
+            canvas.Fill(
+                Polygon({{x, HORIZON - 58}, {x + 18, HORIZON - 10}, {x - 18, HORIZON - 10}}),
+                Rgba::Hex("#1F6B32"));
+        }
+    });
+}
+
+Canvas SnowTheme() {
+    return ThemeCard("#8FA8C8", "#DCE6F2", "#F4F8FC", [](Canvas& canvas) {
+        canvas.Fill(Polygon({{0, HORIZON}, {60, 40}, {120, HORIZON}}), Rgba::Hex("#7D8FAF"));
+        canvas.Fill(Polygon({{90, HORIZON}, {170, 30}, {240, HORIZON}}), Rgba::Hex("#6A7C9C"));
+        canvas.Fill(Polygon({{60, 40}, {74, 56}, {46, 56}}), WHITE);
+        canvas.Fill(Polygon({{170, 30}, {188, 50}, {152, 50}}), WHITE);
+    });
+}
+
+Canvas DesertTheme() {
+    return ThemeCard("#F2A34A", "#FBE3A8", "#E0B36A", [](Canvas& canvas) {
+        canvas.Fill(Circle({188, 44}, 18), Rgba::Hex("#FFF3C4"));
+        const Rgba cactus = Rgba::Hex("#3F8A4A");
+        canvas.Fill(Segment({46, HORIZON - 40}, {46, HORIZON + 6}, 6), cactus);
+        canvas.Fill(Segment({36, HORIZON - 28}, {36, HORIZON - 14}, 4), cactus);
+        canvas.Fill(Segment({36, HORIZON - 14}, {46, HORIZON - 14}, 4), cactus);
+        canvas.Fill(Polygon({{150, HORIZON}, {196, 84}, {240, HORIZON}}), Rgba::Hex("#C98F4A"));
+    });
+}
+
 }  // namespace
 
 std::vector<Picture> AllPictures() {
@@ -173,6 +235,10 @@ std::vector<Picture> AllPictures() {
         {"settings/SwitchOn.png", [] { return Switch(true); }},
         {"settings/SwitchOff.png", [] { return Switch(false); }},
         {"Invite.png", InviteCard},
+        {"themes/City.png", CityTheme},
+        {"themes/Forest.png", ForestTheme},
+        {"themes/Snow.png", SnowTheme},
+        {"themes/Desert.png", DesertTheme},
     };
     for (Picture& board : BoardPictures())
         pictures.push_back(std::move(board));

@@ -1,6 +1,7 @@
 #pragma once
 // The built-in pictures of the account screens, drawn in code so that they stay flat, small
-// and in the theme's colours: the avatars, the settings switch and the invite card.
+// and in the theme's colours: the avatars, the settings switch, the invite card and the road
+// themes' thumbnails.
 #include "tools/art/Canvas.h"
 
 #include <functional>

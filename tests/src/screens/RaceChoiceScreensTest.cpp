@@ -123,6 +123,10 @@ TEST_F(RaceChoiceTest, TheQuickRaceListShowsListedRoomsOnceAndHidesLockedForest)
     EXPECT_EQ(popup->Shown(), (std::set<std::string>{"R1", "S1"}));
     EXPECT_EQ(TextAt("QuickRacePopup/Content/Viewport/Rows/Room1/Track"), "Snow");
     EXPECT_EQ(TextAt("QuickRacePopup/Content/Viewport/Rows/Room1/Amount"), "50.00");
+    auto track =
+        driver.Get<platform::Image>("QuickRacePopup/Content/Viewport/Rows/Room1/TrackImage");
+    ASSERT_TRUE(track) << track.Error();
+    EXPECT_EQ(track.Value()->sprite, "pictures/themes/City.png") << "every track but Forest";
     EXPECT_FALSE(driver.Find("QuickRacePopup/Content/Viewport/Rows/Room2").Ok());
     // The lobby no longer lists the room when the player takes it.
     MultiplayerManager::Instance->currentRoomList = {"R1"};
@@ -182,6 +186,10 @@ TEST_F(CreateRaceTest, TheRaceTypesFollowWhatTheConfigurationEnables) {
         EXPECT_EQ(setup.raceTypeText->text,
                   c.expected == RaceType::TimeEvent ? "TIME-EVENT" : "TARGET-SET");
         EXPECT_EQ(setup.headerText->text, "Join Race");
+        GameEnums::themeType = ThemeType::Desert;
+        ASSERT_TRUE(driver.Click("CreateRaceScreen/Content/Setup/Theme/Selectors/Next"));
+        EXPECT_EQ(GameEnums::themeType, ThemeType::City) << "the themes wrap around";
+        EXPECT_EQ(setup.themeThumbnail->sprite, "pictures/themes/City.png");
         sim.engine().scenes.LoadScene("Empty");
         sim.Step(2);
     }
