@@ -101,6 +101,7 @@ protected:
             clients[i] = std::make_unique<RoomClient>(engines[i], devices->Backend());
             clients[i]->appVersion = version;
             clients[i]->automaticallySyncScene = true;
+            clients[i]->joinTicket = RoomServiceProcess::Ticket();  // only the real service asks
             NetworkObjects::Of(*clients[i]).SetTemplateSource(ProbeTemplates());
             ASSERT_TRUE(clients[i]->Connect());
         }

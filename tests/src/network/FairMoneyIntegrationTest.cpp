@@ -203,7 +203,11 @@ TEST_F(FairMoneyIntegration, TheRoomsVerdictPaysTheWinnerAndBeatsTheLosersClaim)
     SeatBothAndStart();
     ASSERT_TRUE(
         master->SetRoomProperties({{"rcw", static_cast<int32_t>(master->LocalActorNumber())}}));
-    ASSERT_TRUE(Until([&] { return RoomVerdict::Read(joiner->CurrentRoom()).has_value(); }));
+    // Both hear the room's verdict, each when its own copy of the room has it.
+    ASSERT_TRUE(Until([&] {
+        return RoomVerdict::Read(joiner->CurrentRoom()).has_value() &&
+               RoomVerdict::Read(master->CurrentRoom()).has_value();
+    }));
     const RoomVerdict seen = *RoomVerdict::Read(joiner->CurrentRoom());
     EXPECT_EQ(seen.winnerUserId, std::to_string(a.userId));
     EXPECT_EQ(seen.code, room);

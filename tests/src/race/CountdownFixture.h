@@ -69,6 +69,9 @@ protected:
         FreshStores::TearDown();
     }
 
+    /// What a backend needs on its clients before they connect (the real service: a ticket).
+    virtual void PrepareClient(platform::RoomClient&) {}
+
     /// A room of two seats whose clocks read `offsets` ms off; "rm" is the race type.
     void StartRoom(std::vector<double> offsets, uint32_t serverClockAtStart = 1000000,
                    uint8_t raceType = 0) {
@@ -78,6 +81,7 @@ protected:
             seats[i].client =
                 std::make_unique<platform::RoomClient>(sim.engine(), MakeBackend(offsets[i]));
             seats[i].client->appVersion = version;
+            PrepareClient(*seats[i].client);
             ASSERT_TRUE(seats[i].client->Connect());
             ASSERT_TRUE(Until([&] { return seats[i].client->IsConnectedAndReady(); }));
         }

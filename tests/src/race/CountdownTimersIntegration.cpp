@@ -41,6 +41,9 @@ protected:
         settings.clockOffsetMs = offsetMs;
         return std::make_unique<platform::ColyseusBackend>(settings);
     }
+    void PrepareClient(platform::RoomClient& client) override {
+        client.joinTicket = platform::test::RoomServiceProcess::Ticket();
+    }
     void Frame() override {
         const auto now = std::chrono::steady_clock::now();
         sim.engine().Tick(std::chrono::duration<double>(now - last).count());
