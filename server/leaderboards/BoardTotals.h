@@ -9,7 +9,8 @@ class Database;
 
 // The running totals the leaderboards rank by: per board (prizes won, bonus earned), period
 // (DAILY, WEEKLY, MONTHLY, TOP_WINNING) and the period's start, each player's sum, kept by a
-// trigger on the ledger so a board never sums the ledger on a request. The periods begin at
+// trigger on the ledger so a board never sums the ledger on a request, and how many players
+// each board of each period ranks. The periods begin at
 // midnight in the configured time zone; a start with another zone rebuilds the totals.
 namespace BoardTotals {
 

@@ -170,8 +170,7 @@ ApiReply LeaderboardService::Winners(const ApiRequest& form) {
 
 std::int64_t LeaderboardService::CountRanked(Database& db, const BoardPeriod& period) {
     Statement& count = db.Prepare(
-        "SELECT COUNT(*) FROM board_totals WHERE board = ?1 AND period = ?2 AND start = ?3 AND "
-        "amount > 0");
+        "SELECT players FROM board_counts WHERE board = ?1 AND period = ?2 AND start = ?3");
     count.Bind(period.board, period.filter, period.start);
     const std::int64_t total = count.Step() ? count.Int(0) : 0;
     count.Reset();

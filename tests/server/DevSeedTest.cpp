@@ -71,6 +71,15 @@ TEST_F(DevSeedTest, EveryPeriodOfBothBoardsHasRankedRowsAndTheLedgerMatchesTheBa
             EXPECT_EQ(rows[0].value("rank", 0), 1);
         }
     }
+    for (const char* filter : {"DAILY", "WEEKLY", "MONTHLY", "TOP_WINNING"}) {
+        const ApiClient::Reply reply = api->After("get_leaderboards", key, {{"filter", filter}});
+        const std::string current =
+            std::string("board = 'WIN' AND period = '") + filter + "' AND start = (SELECT " +
+            "MAX(start) FROM board_totals WHERE board = 'WIN' AND period = '" + filter + "')";
+        EXPECT_EQ(reply.Data().value("total_records", -1),
+                  QueryInt(db, "SELECT COUNT(*) FROM board_totals WHERE amount > 0 AND " + current))
+            << filter;
+    }
     EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM races WHERE state = 'COMPLETED'"), RACES);
     EXPECT_EQ(QueryInt(db,
                        "SELECT COUNT(*) FROM users u WHERE deposit_paise <> (SELECT "

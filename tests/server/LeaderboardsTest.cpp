@@ -161,6 +161,7 @@ TEST_F(ServerLeaderboards, PeriodsBeginAtMidnightOfTheConfiguredZone) {
             Api().After("get_leaderboards", b.authKey, {{"filter", "DAILY"}});
         ASSERT_EQ(reply.Data().at("leaderboard").size(), 1u) << zone;
         EXPECT_EQ(reply.Data().at("leaderboard")[0].value("user_id", 0), a.userId);
+        EXPECT_EQ(reply.Data().value("total_records", 0), 1) << zone;
     }
     // A prize after the restarts is added by the trigger of the last zone.
     PlayRace(a, b, 2, "Y", "N");
