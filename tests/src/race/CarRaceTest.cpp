@@ -175,7 +175,7 @@ TEST_F(CarRaceTest, ACancelledRaceTimerReplyWithoutAWinnerSendsTheLocalPlayerToT
                   R"({"status":1,"data":{"status":"CANCELLED","user_id_winner":""}})");
     JoinRoom(true);
     LoadRaceScene();
-    ASSERT_NE(DriveLocalCar(), nullptr);
+    ASSERT_NE(DriveLocalCar(0), nullptr);  // standing still: the server's reply ends the race
     PeerArrives();
     ASSERT_TRUE(WallUntil([] { return GameManager::instance->isWinnerDeclare; }));
     EXPECT_EQ(ShownScreen(), "LoserScreen");
