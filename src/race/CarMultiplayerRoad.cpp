@@ -5,6 +5,8 @@
 #include "platform/engine/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/rooms/NetworkObjects.h"
+#include "platform/rooms/NetworkView.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/PlayerVehicles.h"
 #include "platform/widgets/Button.h"
@@ -14,7 +16,6 @@
 #include "race/GameplayScreen.h"
 #include "race/RaceCar.h"
 #include "race/RaceScreenLookup.h"
-#include "track/BlockGenerator.h"
 
 #include <cmath>
 
@@ -40,9 +41,12 @@ void CarMultiplayer::OnUpdate() {
 
 void CarMultiplayer::UpdatePlayerRank() {
     networkPlayers.clear();
-    for (platform::GameObject* object :
-         platform::GameObject::FindGameObjectsWithTag(BlockGenerator::VEHICLE_TAG))
-        if (auto* car = object->GetComponent<RaceCar>()) networkPlayers.push_back(car);
+    // The room's networked objects are the scene's cars: no search of the scene's tree.
+    if (platform::NetworkObjects* objects = platform::NetworkObjects::Current())
+        for (platform::NetworkView* view : objects->Views())
+            if (auto* car = view->GetComponent<RaceCar>();
+                car && car->gameObject().ActiveInHierarchy())
+                networkPlayers.push_back(car);
     const int length = FINITE_TRACK_LENGTH * 100;
     auto progress = [length](const RaceCar& car) {
         return length == 0 ? 0.0f : std::fabs(car.transform().position().z) / length;

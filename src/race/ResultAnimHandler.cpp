@@ -4,6 +4,7 @@
 #include "content/showroom/VehicleCustomizer.h"
 #include "core/GameEnums.h"
 #include "platform/engine/Awaitables.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
@@ -16,6 +17,7 @@
 #include "platform/vehicles/BikeFollowCamera.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/PlayerVehicles.h"
+#include "race/PracticeScenes.h"
 #include "screens/LoadingScreen.h"
 
 #include <stdexcept>
@@ -160,7 +162,9 @@ platform::Task<void> ResultAnimHandler::SpawnAnim(std::string animName) {
 
 void ResultAnimHandler::PlaceVehicle(platform::Transform* carPlace) {
     if (!carPlace) return;
-    const bool practice = GameEnums::raceItem == RaceItem::Practice;
+    // By the scene: a race started without the lobby (a bot, a flow) keeps the lobby entry at
+    // Practice, and a race scene never holds the practice vehicle.
+    const bool practice = IsPracticeScene(engine().scenes.ActiveSceneName());
     if (GameEnums::vehicleType == VehicleType::Car && practice) {
         platform::CarController* car = platform::PlayerVehicles::ActivePlayerVehicle(engine());
         if (!car) return;

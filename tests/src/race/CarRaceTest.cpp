@@ -175,7 +175,7 @@ TEST_F(CarRaceTest, ACancelledRaceTimerReplyWithoutAWinnerSendsTheLocalPlayerToT
                   R"({"status":1,"data":{"status":"CANCELLED","user_id_winner":""}})");
     JoinRoom(true);
     LoadRaceScene();
-    ASSERT_NE(DriveLocalCar(), nullptr);
+    ASSERT_NE(DriveLocalCar(0), nullptr);  // standing still: the server's reply ends the race
     PeerArrives();
     ASSERT_TRUE(WallUntil([] { return GameManager::instance->isWinnerDeclare; }));
     EXPECT_EQ(ShownScreen(), "LoserScreen");
@@ -255,6 +255,42 @@ TEST_F(CarRaceTest, TheThirdCountedRecentreDisablesTheButton) {
     // The watchdog's recentres do not count.
     Scene()->RespawnToCenterWithCounter(false);
     EXPECT_EQ(CarMultiplayer::resetCounter, 3);
+}
+
+TEST_F(CarRaceTest, ATimedRaceEndsWhenItsTimeIsUpAndTheCarFurtherAlongTheRoadWins) {
+    GameEnums::raceType = RaceType::TimeEvent;
+    GameConstants::RaceTimer = 12.9f;  // 12 whole seconds
+    JoinRoom(true, 42, 1);
+    LoadRaceScene();
+    ASSERT_NE(DriveLocalCar(), nullptr);
+    PeerArrives();
+    ASSERT_TRUE(Until([&] { return Released(); }));
+    // The master starts the race timer for both; the road has no end.
+    ASSERT_TRUE(Until([&] { return local->CurrentRoom()->Property("gcdt") != nullptr; }));
+    const double started = sim.engine().time.time;
+    double declared = 0;
+    GameManager::OnRaceEnds.Subscribe([&] { declared = sim.engine().time.time; });
+    PeerDrives(10, 30, [] { return GameManager::instance->isWinnerDeclare; });
+    ASSERT_TRUE(Until([] { return GameManager::instance->isWinnerDeclare; }));
+    EXPECT_NEAR(declared - started, 12, 1.5);
+    EXPECT_EQ(GameManagerExtensions::GetWinner(local->CurrentRoom()), localActor);
+    EXPECT_EQ(ShownScreen(), "WinnerScreen");
+}
+
+TEST_F(CarRaceTest, InATimedRaceTheOpponentAheadWinsWhenTheTimeIsUp) {
+    GameEnums::raceType = RaceType::TimeEvent;
+    GameConstants::RaceTimer = 12.0f;
+    JoinRoom(true, 42, 1);
+    LoadRaceScene();
+    ASSERT_NE(DriveLocalCar(0.3f), nullptr);
+    PeerArrives();
+    ASSERT_TRUE(Until([&] { return Released(); }));
+    PeerDrives(60, 30, [] { return GameManager::instance->isWinnerDeclare; });
+    ASSERT_TRUE(Until([] { return GameManager::instance->isWinnerDeclare; }));
+    EXPECT_EQ(GameManagerExtensions::GetWinner(local->CurrentRoom()), peerActor);
+    EXPECT_EQ(ShownScreen(), "LoserScreen");
+    ASSERT_TRUE(Until([&] { return EndReports().size() == 1; }));
+    EXPECT_EQ(EndReports(), (std::vector<std::string>{"N"}));
 }
 
 }  // namespace

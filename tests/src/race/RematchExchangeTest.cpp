@@ -1,10 +1,12 @@
 // The result screens in the real car race scene, after a race the local player has won against
 // an opponent on the in-process room service: the amount once the server has credited it, the
 // rematch popup that answers the opponent's request, the request sent from the winner screen,
-// and the refusal when the opponent has gone.
+// the refusal when the opponent has gone, and the winner's car on the result stage.
 #include "platform/device/Toast.h"
 #include "platform/widgets/UiDriver.h"
 #include "platform/widgets/UiSystem.h"
+#include "race/RaceFinishCameraAnimation.h"
+#include "race/ResultAnimHandler.h"
 #include "src/race/RaceSceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +42,10 @@ protected:
     }
 
     /// The local player crosses the line first; the winner screen is up.
-    void WinRace() {
+    void WinRace(uint8_t carType = 0) {
         JoinRoom(true);
+        ASSERT_TRUE(local->SetPlayerProperties({{std::string(GameConstants::CAR_TYPE), carType}}));
+        sim.Simulate(0.5);
         LoadRaceScene();
         ASSERT_NE(DriveLocalCar(), nullptr);
         PeerArrives();
@@ -93,6 +97,23 @@ TEST_F(RematchExchangeTest, TheAmountShowsOnceCreditedAndAnAcceptedRematchGoesBa
     EXPECT_NE(std::find(toasts.begin(), toasts.end(), "Play Again Request Accepted"), toasts.end());
     EXPECT_NE(std::find(peerCalls.begin(), peerCalls.end(), "RpcAcceptPlayAgainRequest(-1)"),
               peerCalls.end());
+}
+
+TEST_F(RematchExchangeTest, TheWinnersCarStandsOnTheStageAfterTheFinishingShot) {
+    ASSERT_NO_FATAL_FAILURE(WinRace(1));
+    ResultAnimHandler* handler = ResultAnimHandler::Instance;
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->selectedIndex, 1);
+    ASSERT_TRUE(Until([&] { return handler->onlineSpawnedVehicle != nullptr; }));
+    EXPECT_EQ(handler->onlineSpawnedVehicle->name, "Coupe");
+    EXPECT_TRUE(handler->winnerAnimBlock && handler->winnerAnimBlock->ActiveInHierarchy());
+    platform::GameObject* camera = platform::GameObject::Find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    auto* shot = camera->GetComponent<RaceFinishCameraAnimation>();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(shot->shouldAnimateForFinish);
+    EXPECT_EQ(camera->transform().parent(),
+              &platform::PlayerVehicles::ActivePlayerVehicle(sim.engine())->transform());
 }
 
 TEST_F(RematchExchangeTest, ADeniedRematchSaysSoAndTheWinnerStays) {

@@ -31,7 +31,7 @@ protected:
             const std::string from = R"("initScreen": "GameplayScreen")";
             raceRoots.replace(raceRoots.find(from), from.size(), R"("initScreen": "WinnerScreen")");
         }
-        LoadRaceScene();
+        LoadRaceScene(sceneName);
         handler = ResultAnimHandler::Instance;
         ASSERT_NE(handler, nullptr);
     }
@@ -43,6 +43,15 @@ protected:
 
     ResultAnimHandler* handler = nullptr;
     bool openWinnerAtStart = false;
+    std::string sceneName = "CarMultiplayer";
+};
+
+class PracticeResultStageTest : public ResultAnimHandlerTest {
+protected:
+    void SetUp() override {
+        sceneName = "CarPractice";
+        ResultAnimHandlerTest::SetUp();
+    }
 };
 
 class ResultScreenAtStartTest : public ResultAnimHandlerTest {
@@ -112,8 +121,7 @@ TEST_F(ResultScreenAtStartTest, AResultScreenOpenWhenTheSceneStartsKeepsItsStage
     EXPECT_TRUE(Shown(handler->onlineSpawnedVehicle));
 }
 
-TEST_F(ResultAnimHandlerTest, InPracticeThePlayersOwnCarIsStoppedAndStoodOnTheStage) {
-    GameEnums::raceItem = RaceItem::Practice;
+TEST_F(PracticeResultStageTest, InPracticeThePlayersOwnCarIsStoppedAndStoodOnTheStage) {
     platform::CarController* car = vehicles_test::MakeCar(sim.engine(), {0, 1, 40}, false);
     platform::PlayerVehicles::RegisterPlayerVehicle(sim.engine(), car);
     sim.Simulate(0.5);
@@ -133,6 +141,17 @@ TEST_F(ResultAnimHandlerTest, InPracticeThePlayersOwnCarIsStoppedAndStoodOnTheSt
     EXPECT_EQ(body->velocity(), platform::Vector3{});
     EXPECT_EQ(handler->onlineSpawnedVehicle, nullptr);  // no display vehicle in practice
     platform::GameObject::Destroy(place);
+    platform::GameObject::Destroy(&car->gameObject());
+}
+
+TEST_F(ResultAnimHandlerTest, ARaceStartedWithoutTheLobbyStillShowsADisplayVehicle) {
+    GameEnums::raceItem = RaceItem::Practice;  // as a bot's race leaves it
+    platform::CarController* car = vehicles_test::MakeCar(sim.engine(), {0, 1, 40}, false);
+    platform::PlayerVehicles::RegisterPlayerVehicle(sim.engine(), car);
+    Controller().ChangeScreen(ScreenName::WinnerScreen);
+    ASSERT_TRUE(Until([&] { return handler->onlineSpawnedVehicle != nullptr; }));
+    EXPECT_TRUE(car->enabled());
+    EXPECT_EQ(car->transform().position().z, 40);
     platform::GameObject::Destroy(&car->gameObject());
 }
 
