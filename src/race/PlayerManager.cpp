@@ -80,7 +80,8 @@ void PlayerManager::DenyPlayerAgainRequest() {
 }
 
 void PlayerManager::OnUpdate() {
-    CheckStuck(platform::Time::DeltaTime());
+    // Only the owner's copy watches its vehicle: a replica stands still between packets.
+    if (IsMine()) CheckStuck(platform::Time::DeltaTime());
 }
 
 void PlayerManager::CheckStuck(float dt) {
