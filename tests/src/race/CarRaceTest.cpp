@@ -100,6 +100,8 @@ TEST_F(CarRaceTest, TheLocalMasterWhoQuitsReportsALossWritesTheQuitAndGoesToTheS
     }));
     ASSERT_TRUE(Until([&] { return !local->InRoom(); }));
     EXPECT_TRUE(GameManager::GameExit);
+    // Nothing the quitter's client did afterwards (his car rolling on) took the win back.
+    EXPECT_EQ(peer->CurrentRoom()->Property("rcw")->ToInteger(), GameManager::RACE_EXITED_CODE);
     ASSERT_TRUE(Until([] {
         return platform::SceneManager::Get().ActiveSceneName() == GameConstants::START_SCENE;
     }));
