@@ -156,6 +156,12 @@ KV_LINK_COMPONENT(LoopSoundPlayer);
 KV_LINK_COMPONENT(RaceWinnerScreen);
 KV_LINK_COMPONENT(RaceLoserScreen);
 KV_LINK_COMPONENT(PlayagainPopup);
+KV_LINK_COMPONENT(ResultAnimHandler);
+KV_LINK_COMPONENT(RaceFinishCameraAnimation);
+KV_LINK_COMPONENT(RaceScreensSample);
+KV_LINK_COMPONENT(DirectionArrow);
+KV_LINK_COMPONENT(Minimap);
+KV_LINK_COMPONENT(ResultBlockThemeSelector);
 
 // race controller
 KV_LINK_COMPONENT(GameManager);

@@ -12,6 +12,7 @@
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/PlayerVehicles.h"
 #include "platform/vehicles/VehicleFollowCamera.h"
+#include "race/ResultAnimHandler.h"
 
 #include <stdexcept>
 #include <utility>
@@ -55,6 +56,7 @@ platform::Task<void> CarNetworkSpawner::LoadVehicleFromAssetBundle() {
 
 void CarNetworkSpawner::SelectVehicle(int index) {
     selectedCarIndex = index;
+    if (ResultAnimHandler::Instance) ResultAnimHandler::Instance->SelectVehicle(index);
 }
 
 std::string CarNetworkSpawner::SelectedTemplateName() const {

@@ -6,13 +6,10 @@
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Text.h"
+#include "race/PracticeScenes.h"
 #include "race/RaceControls.h"
 
 namespace Korvane::UI {
-
-bool ExitRacePopup::IsPracticeScene(std::string_view sceneName) {
-    return sceneName == "BikePractice" || sceneName == "CarPractice";
-}
 
 void ExitRacePopup::OnCreate() {
     Popup::OnCreate();
@@ -22,7 +19,7 @@ void ExitRacePopup::OnCreate() {
 
 void ExitRacePopup::Enable() {
     Popup::Enable();
-    const bool practice = IsPracticeScene(engine().scenes.ActiveSceneName());
+    const bool practice = Korvane::IsPracticeScene(engine().scenes.ActiveSceneName());
     if (PopupText) PopupText->SetText(practice ? PRACTICE_MESSAGE : RACE_MESSAGE);
     if (ButtonText) ButtonText->SetText(practice ? PRACTICE_CAPTION : RACE_CAPTION);
 }

@@ -4,8 +4,6 @@
 #include "screens/common/ButtonBindings.h"
 #include "ui/Popup.h"
 
-#include <string_view>
-
 namespace platform {
 class Button;
 class Text;
@@ -25,8 +23,6 @@ public:
     platform::Text* ButtonText = nullptr;  ///< the confirm button's caption
     platform::Button* confirmButton = nullptr;
     platform::Button* closeButton = nullptr;
-
-    static bool IsPracticeScene(std::string_view sceneName);
 
     /// Hides the popup and hands the exit to the race controller.
     void OnConfirm();

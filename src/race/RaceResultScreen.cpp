@@ -6,6 +6,7 @@
 #include "platform/engine/SceneManager.h"
 #include "race/RaceControls.h"
 #include "race/RematchRequest.h"
+#include "race/ResultAnimHandler.h"
 #include "screens/common/AccountPopupSupport.h"
 #include "ui/CanvasUtility.h"
 
@@ -64,6 +65,7 @@ void RaceResultScreen::Hide() {
 void RaceResultScreen::Enable() {
     CanvasUtility::DisablePopup(popupViews);
     Screen::Enable();
+    if (ResultAnimHandler::Instance) ResultAnimHandler::Instance->ShowResultStage(SentFromWinner());
 }
 
 void RaceResultScreen::Disable() {

@@ -1,7 +1,8 @@
 #pragma once
 // What the winner and loser screens share: the rematch request (refused at once when the
 // opponent has gone, else asked of the server first), the rematch popup that answers the
-// opponent's request, and the way home.
+// opponent's request, and the way home. Opening one puts the player's vehicle on the matching
+// result stage, when the scene has one.
 #include "screens/common/ButtonBindings.h"
 #include "screens/common/ReplyGuard.h"
 #include "ui/PopupList.h"

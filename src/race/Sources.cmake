@@ -5,23 +5,29 @@ list(APPEND KORVANE_GAME_SOURCES
     race/CarMultiplayerRoad.cpp
     race/CarNetworkSpawner.cpp
     race/CountdownClock.cpp
+    race/DirectionArrow.cpp
     race/ExitRacePopup.cpp
     race/GameCountdownTimer.cpp
+    race/GameExitPopup.cpp
     race/GameManager.cpp
     race/GameManagerPlayers.cpp
-    race/GameExitPopup.cpp
     race/GameplayScreen.cpp
     race/LoopSoundPlayer.cpp
+    race/Minimap.cpp
     race/PlayagainPopup.cpp
     race/PlayerManager.cpp
-    race/RaceCountdownTimer.cpp
     race/RaceBot.cpp
     race/RaceCar.cpp
+    race/RaceCountdownTimer.cpp
+    race/RaceFinishCameraAnimation.cpp
     race/RaceLoserScreen.cpp
     race/RaceRecorder.cpp
     race/RaceResultScreen.cpp
+    race/RaceScreensSample.cpp
     race/RaceWinnerScreen.cpp
     race/RematchRequest.cpp
     race/RespawnTimer.cpp
+    race/ResultAnimHandler.cpp
+    race/ResultBlockThemeSelector.cpp
     race/RoadHash.cpp
 )

@@ -1,0 +1,21 @@
+#pragma once
+// The minimap's camera: after every frame's movement it hangs over the object it follows,
+// at its own height, looking straight down and turned with the object's heading.
+#include "platform/engine/Component.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace Korvane {
+
+class Minimap : public platform::Component {
+public:
+    platform::GameObject* localPlayer = nullptr;
+
+    void SetLocalPlayer(platform::GameObject* player) { localPlayer = player; }
+
+    void OnLateUpdate() override;
+};
+
+}  // namespace Korvane
