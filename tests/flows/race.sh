@@ -5,6 +5,7 @@
 # faster than the other) through the countdown to the winner and loser screens. Afterwards the
 # server's ledger must show each entry debited once and the prize credited once, to the winner.
 # Usage: race.sh BUILD_DIR DATA_DIR [SCREENSHOT_DIR]  (with a screenshot folder: --render)
+# RACE_MODE=TimeEvent races against the clock (15 s) instead of to the line.
 set -eEuo pipefail
 trap 'echo "race.sh:$LINENO: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
 build=$1 data=$2 shots=${3:-}
@@ -68,17 +69,20 @@ for user in "$a" "$b"; do
     COMMIT;"
 done
 
+mode=${RACE_MODE:-TargetSet}
 render=()
 if [ -n "$shots" ]; then
   mkdir -p "$shots"
   render=(--render --screenshot-dir "$shots")
 fi
 client "$data-a" "$work/race-a.log" "${render[@]}" --set raceBotAmount=10 --set raceBotThrottle=1 \
+  --set raceBotMode="$mode" \
   --flow "$root/tests/flows/race_winner.yaml" &
 pids+=($!)
 winner_pid=$!
 sleep 1  # the faster racer opens the room; the other joins it
 client "$data-b" "$work/race-b.log" "${render[@]}" --set raceBotAmount=10 --set raceBotThrottle=0.6 \
+  --set raceBotMode="$mode" \
   --set raceBotCarType=1 --flow "$root/tests/flows/race_loser.yaml" &
 pids+=($!)
 loser_pid=$!
@@ -101,6 +105,8 @@ race=$(query "SELECT id FROM races ORDER BY id DESC LIMIT 1")
 [ -n "$race" ] || fail "no race on the server"
 state=$(query "SELECT state FROM races WHERE id = $race")
 [ "$state" = COMPLETED ] || fail "race $race is $state"
+race_mode=$(query "SELECT mode FROM races WHERE id = $race")
+[ "$race_mode" = "$mode" ] || fail "race $race was a $race_mode race, not $mode"
 for user in "$a" "$b"; do
   entries=$(query "SELECT COUNT(*) FROM ledger WHERE user_id = $user AND kind = 'ENTRY' AND ref = 'race:$race'")
   [ "$entries" = 1 ] || fail "player $user was debited $entries times for race $race"
@@ -120,4 +126,4 @@ for who in a b; do
       fail "$who recorded no $kind line"
   done
 done
-echo "race: race $race settled once: entries debited once each, 18 Rs. to the winner; both recorded"
+echo "race: $mode race $race settled once: entries debited once each, 18 Rs. to the winner; both recorded"
