@@ -300,8 +300,11 @@ int GameManager::ChooseWinner() const {
         }
         return firstActive ? first.OwnerActorNumber() : second.OwnerActorNumber();
     }
+    // A dropped player keeps his seat for a while but is no longer racing: only active ones count.
     const platform::Room* current = CurrentRoom();
-    if (current && current->PlayerCount() == 1) return current->players.begin()->first;
+    if (!current || current->ActivePlayerCount() != 1) return -1;
+    for (const auto& [actor, player] : current->players)
+        if (!player.isInactive) return actor;
     return -1;
 }
 
