@@ -62,8 +62,10 @@ private:
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(asio::io_context& context, const ColyseusBackend::Settings& s, Channel c,
-               uint64_t sessionId, Inbox& events, std::function<void(uint64_t)> onEnd)
+               uint64_t sessionId, Inbox& events, WireTraffic& counts,
+               std::function<void(uint64_t)> onEnd)
         : io(context),
+          traffic(counts),
           settings(s),
           which(c),
           id(sessionId),
@@ -150,7 +152,7 @@ private:
             if (auto self = weak.lock()) self->OnClosed(code, wasOpen, timedOut);
         };
         socket = ColyseusSocket::Make(io, std::move(handler),
-                                      {settings.requestTimeout, settings.idleTimeout});
+                                      {settings.requestTimeout, settings.idleTimeout}, &traffic);
         socket->Open(host, port, SeatTarget(seat, reconnectionToken));
     }
 
@@ -186,7 +188,8 @@ private:
     }
 
     void OnRoomData(std::span<const uint8_t> bytes) {
-        std::optional<ServerMessage> message = DecodeRoomData(bytes, SteadyMillis());
+        std::optional<ServerMessage> message =
+            DecodeRoomData(bytes, SteadyMillis() + settings.clockOffsetMs);
         if (!message) return;
         if (!joined) {
             const bool first = which == Channel::Room
@@ -212,6 +215,7 @@ private:
     }
 
     asio::io_context& io;
+    WireTraffic& traffic;
     const ColyseusBackend::Settings& settings;
     const Channel which;
     const uint64_t id;
@@ -283,6 +287,7 @@ struct ColyseusBackend::Impl {
 
     const Settings settings;
     Inbox inbox;
+    WireTraffic traffic;
     // main thread
     uint64_t nextId = 0;
     uint64_t connectId = 0;
@@ -299,12 +304,16 @@ struct ColyseusBackend::Impl {
 ColyseusBackend::ColyseusBackend(Settings settings)
     : impl(std::make_unique<Impl>(std::move(settings))) {}
 
+const WireTraffic& ColyseusBackend::Traffic() const {
+    return impl->traffic;
+}
+
 ColyseusBackend::~ColyseusBackend() = default;
 
 void ColyseusBackend::Attach(Engine&) {}
 
 double ColyseusBackend::LocalMillis() const {
-    return SteadyMillis();
+    return SteadyMillis() + impl->settings.clockOffsetMs;
 }
 
 void ColyseusBackend::Connect() {
@@ -338,7 +347,7 @@ void ColyseusBackend::Join(Channel channel, MatchRequest request) {
                 token = std::move(token),
                 scope = std::make_shared<NetworkActivity::Scope>()]() mutable {
         auto connection =
-            std::make_shared<Connection>(i->io, i->settings, channel, id, i->inbox,
+            std::make_shared<Connection>(i->io, i->settings, channel, id, i->inbox, i->traffic,
                                          [i](uint64_t done) { i->connections.erase(done); });
         i->connections[id] = connection;
         connection->Start(std::move(path), std::move(body), std::move(token), std::move(*scope));
@@ -351,7 +360,8 @@ void ColyseusBackend::Send(Channel channel, ClientRequest request) {
     if (std::holds_alternative<TimeRequest>(request)) {
         // Stamped as it leaves, on the I/O thread, so the round trip is the network's alone.
         impl->Post([i = impl.get(), id] {
-            if (auto c = i->Find(id)) c->Write(EncodeRequest(TimeRequest{}, SteadyMillis()));
+            if (auto c = i->Find(id))
+                c->Write(EncodeRequest(TimeRequest{}, SteadyMillis() + i->settings.clockOffsetMs));
         });
         return;
     }

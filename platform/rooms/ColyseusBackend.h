@@ -4,6 +4,7 @@
 // on one I/O thread owned by this object; the main thread only posts to it and takes finished
 // events from a queue in Poll(), so no call here blocks.
 #include "platform/rooms/RoomBackend.h"
+#include "platform/rooms/WireTraffic.h"
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +21,9 @@ public:
         std::chrono::milliseconds requestTimeout{10000};  ///< one matchmaking request
         std::chrono::milliseconds idleTimeout{10000};     ///< a socket without any frame
         std::chrono::milliseconds leaveTimeout{2000};     ///< the service's close after a leave
+        /// This client's own clock reads this many ms ahead of the machine's (a device whose
+        /// clock is off; tests).
+        double clockOffsetMs = 0;
     };
 
     explicit ColyseusBackend(Settings settings);
@@ -36,6 +40,9 @@ public:
     void QueryOnline() override;
     void Poll(std::vector<rooms::BackendEvent>& out) override;
     double LocalMillis() const override;
+
+    /// What this client's WebSockets carried so far (any thread).
+    const rooms::WireTraffic& Traffic() const;
 
 private:
     struct Impl;

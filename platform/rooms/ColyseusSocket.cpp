@@ -18,8 +18,8 @@ constexpr int CLOSE_ABNORMAL = 1006;
 
 class BeastSocket final : public ColyseusSocket {
 public:
-    BeastSocket(boost::asio::io_context& io, Handler h, Timeouts t)
-        : resolver(io), ws(io), handler(std::move(h)), timeouts(t) {}
+    BeastSocket(boost::asio::io_context& io, Handler h, Timeouts t, WireTraffic* counts)
+        : resolver(io), ws(io), handler(std::move(h)), timeouts(t), traffic(counts) {}
 
     void Open(const std::string& host, const std::string& port, const std::string& path) override {
         hostHeader = host + ":" + port;
@@ -85,6 +85,7 @@ private:
         ws.async_read(buffer, [self = Self()](beast::error_code ec, size_t) {
             if (ec) return self->OnReadError(ec);
             const auto data = self->buffer.cdata();
+            if (self->traffic) self->traffic->Received(data.size());
             self->handler.frame(
                 std::span<const uint8_t>(static_cast<const uint8_t*>(data.data()), data.size()));
             self->buffer.consume(self->buffer.size());
@@ -107,6 +108,8 @@ private:
             ws.async_write(boost::asio::buffer(queue.front()),
                            [self = Self()](beast::error_code ec, size_t) {
                                self->writing = false;
+                               if (!ec && self->traffic)
+                                   self->traffic->Sent(self->queue.front().size());
                                self->queue.pop_front();
                                if (ec) return;  // the pending read reports the failure
                                self->WriteNext();
@@ -143,13 +146,14 @@ private:
     bool closing = false;
     bool aborted = false;
     bool finished = false;
+    WireTraffic* traffic = nullptr;
 };
 
 }  // namespace
 
 std::shared_ptr<ColyseusSocket> ColyseusSocket::Make(boost::asio::io_context& io, Handler handler,
-                                                     Timeouts timeouts) {
-    return std::make_shared<BeastSocket>(io, std::move(handler), timeouts);
+                                                     Timeouts timeouts, WireTraffic* traffic) {
+    return std::make_shared<BeastSocket>(io, std::move(handler), timeouts, traffic);
 }
 
 }  // namespace platform::rooms

@@ -3,6 +3,8 @@
 // so pings are answered at all times; writes go out one at a time from a queue; a close is
 // queued behind the writes before it. Binary frames only; Nagle is off. Everything here runs on
 // the I/O thread, and so do the handler's callbacks.
+#include "platform/rooms/WireTraffic.h"
+
 #include <boost/asio/io_context.hpp>
 
 #include <chrono>
@@ -29,8 +31,9 @@ public:
         std::chrono::milliseconds idle{10000};  ///< a silent service is given up after this
     };
 
+    /// `traffic`, when given, counts the frames written and read (it must outlive the socket).
     static std::shared_ptr<ColyseusSocket> Make(boost::asio::io_context& io, Handler handler,
-                                                Timeouts timeouts);
+                                                Timeouts timeouts, WireTraffic* traffic = nullptr);
     virtual ~ColyseusSocket() = default;
 
     virtual void Open(const std::string& host, const std::string& port,

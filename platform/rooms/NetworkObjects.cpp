@@ -258,9 +258,12 @@ void NetworkObjects::OnTick() {
 void NetworkObjects::OnJoined() {
     localActor = client.LocalActorNumber();
     const Room* room = client.CurrentRoom();
+    const bool sameRoom = room->name == roomName;  // back after a drop, or another room
+    roomName = room->name;
     for (NetworkView* view : Views()) {
         if (IsSceneView(*view, room)) continue;
-        if (const NetworkObject* o = room->Object(view->ViewId())) {
+        const NetworkObject* o = room->Object(view->ViewId());
+        if (o && sameRoom && o->prefab == view->PrefabName()) {
             view->owner = o->owner;
             continue;
         }
@@ -278,6 +281,7 @@ void NetworkObjects::OnLeft() {
     waitingForScene.clear();
     waitingRpcs.clear();
     localActor = 0;
+    roomName.clear();
 }
 
 void NetworkObjects::OnSceneLoaded() {

@@ -100,6 +100,7 @@ private:
     std::vector<NetworkObject> waitingForScene;
     std::vector<RpcCall> waitingRpcs;
     int localActor = 0;
+    std::string roomName;  ///< the room the views belong to
     std::vector<uint8_t> frame;
     std::vector<std::function<void()>> unsubscribe;
 };

@@ -52,6 +52,7 @@ void VehicleNetworkView::OnCreate() {
     view = GetComponent<NetworkView>();
     body = GetComponent<Rigidbody>();
     shown = Current();
+    ApplyRole();  // a replica is kinematic from its first step
 }
 
 void VehicleNetworkView::OnDestroy() {
@@ -72,9 +73,17 @@ VehicleNetworkView::Pose VehicleNetworkView::Current() const {
     return p;
 }
 
+// A body that is not simulated (or kinematic) reports no velocity: the motion since the last
+// frame stands in for it, so replicas can still run ahead on it.
 bool VehicleNetworkView::WriteState(std::vector<uint8_t>& out) {
     if (IsReplica()) return false;
     shown = Current();
+    const double now = engine().time.unscaledTime;
+    const bool simulated = body && body->IsSimulated() && !body->isKinematic;
+    if (!simulated && lastWrite && now > lastWrite->at)
+        shown.velocity = (shown.position - lastWrite->pose.position) *
+                         static_cast<float>(1.0 / (now - lastWrite->at));
+    lastWrite = Frame{now, shown};
     Encode(shown, out);
     return true;
 }
@@ -98,7 +107,12 @@ void VehicleNetworkView::ApplyRole() {
     const bool replica = IsReplica();
     if (replicaRole == replica) return;
     replicaRole = replica;
-    if (!body) return;
+    if (!replica) frames.clear();
+    if (body) SwitchBody(replica);
+    OnRoleChanged(replica);
+}
+
+void VehicleNetworkView::SwitchBody(bool replica) {
     if (replica) {
         ownerKinematic = body->isKinematic;
         body->isKinematic = true;
@@ -108,7 +122,6 @@ void VehicleNetworkView::ApplyRole() {
         }
     } else {
         body->isKinematic = ownerKinematic;
-        frames.clear();
     }
 }
 

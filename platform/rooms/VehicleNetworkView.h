@@ -63,6 +63,9 @@ protected:
     /// Empty for a frame that is not valid.
     virtual std::optional<Pose> Decode(std::span<const uint8_t> bytes) { return DecodePose(bytes); }
 
+    /// After the body was switched for a new role (replica: kinematic; owner: its own setting).
+    virtual void OnRoleChanged(bool /*replica*/) {}
+
     /// The body's pose now (owner side).
     Pose Current() const;
     bool IsReplica() const;
@@ -73,12 +76,14 @@ private:
         Pose pose;
     };
     void ApplyRole();
+    void SwitchBody(bool replica);
     std::optional<Pose> Target(double now);
     void Show(const Pose& pose);
 
     NetworkView* view = nullptr;
     Rigidbody* body = nullptr;
     std::deque<Frame> frames;
+    std::optional<Frame> lastWrite;  ///< owner side
     Pose shown;
     std::optional<bool> replicaRole;  ///< the role the body was last set up for
     bool ownerKinematic = false;      ///< the body's own setting, restored when it becomes ours

@@ -82,6 +82,7 @@ KV_LINK_COMPONENT(SocialSdkManager);
 // multiplayer
 KV_LINK_COMPONENT(MultiplayerManager);
 KV_LINK_COMPONENT(DisconnectsRecovery);
+KV_LINK_COMPONENT(CarNetworkSync);
 
 // content
 KV_LINK_COMPONENT(AssetBundlePreLoader);

@@ -10,6 +10,7 @@
 // three 16-bit steps of 1/64 unit/s (to 512 units/s). All little-endian.
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
+#include "platform/rooms/StateWriter.h"
 
 #include <array>
 #include <cstddef>
@@ -31,8 +32,9 @@ struct BikeNetworkState {
     platform::Quaternion rearWheelRotation;
 
     static constexpr size_t ENCODED_SIZE = 34;
-    static constexpr uint8_t FORMAT = 1;         ///< in the high nibble of the first byte
-    static constexpr float MAX_SPEED = 511.98f;  ///< units/s per axis; beyond it is clamped
+    static constexpr uint8_t FORMAT = 1;  ///< in the high nibble of the first byte
+    static constexpr float MAX_SPEED =
+        platform::StateWriter::MAX_SPEED;  ///< units/s per axis; clamped
 
     std::array<uint8_t, ENCODED_SIZE> Encode() const;
     /// Empty for bytes of another size or format, or with a position that is not finite:

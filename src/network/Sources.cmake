@@ -1,5 +1,7 @@
 list(APPEND KORVANE_GAME_SOURCES
     network/BikeNetworkState.cpp
+    network/CarNetworkState.cpp
+    network/CarNetworkSync.cpp
     network/DisconnectsRecovery.cpp
     network/GameCountdownTimerExtensions.cpp
     network/GameManagerExtensions.cpp

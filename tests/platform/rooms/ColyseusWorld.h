@@ -44,6 +44,9 @@ public:
         return "the room service did not start (it needs node and npm ci in rooms/)";
     }
 
+    /// The suite's service (SetUpSuite started it).
+    static uint16_t ServicePort() { return Service() ? Service()->Port() : 0; }
+
     Engine& engine() { return eng; }
     std::unique_ptr<RoomClient> NewClient() {
         ColyseusBackend::Settings settings;

@@ -275,5 +275,32 @@ TYPED_TEST(NetworkViewContract, TheOwnerWritesTheStateAndReplicasReadItInOrder) 
     EXPECT_LE(perSecond, 12);
 }
 
+TYPED_TEST(NetworkViewContract, LandingInAnotherRoomAfterADropDropsTheOldRoomsObjects) {
+    auto [host, guest] = this->Pair();
+    const int hostCar = this->IdOf(host.objects.Instantiate("Probe", {}, {}));
+    const int guestCar = this->IdOf(guest.objects.Instantiate("Probe", {}, {}));
+    ASSERT_TRUE(this->Until([&] { return guest.objects.Find(hostCar) != nullptr; }));
+    const GameObject* oldReplica = &guest.objects.Find(hostCar)->gameObject();
+    guest->SimulateConnectionLoss();
+    ASSERT_TRUE(this->Until([&] { return guest->State() == ClientState::Disconnected; }));
+    ASSERT_TRUE(guest->Reconnect());
+    ASSERT_TRUE(this->Until([&] { return guest->IsConnectedAndReady(); }));
+
+    Member& other = this->Connected("other");
+    RoomOptions options;
+    options.maxPlayers = 2;
+    ASSERT_TRUE(other->CreateRoom(std::nullopt, options));
+    ASSERT_TRUE(this->Until([&] { return other->InRoom(); }));
+    const int otherCar = this->IdOf(other.objects.Instantiate("Probe", {}, {}));
+    ASSERT_EQ(otherCar, hostCar) << "the same view id in another room";
+    ASSERT_TRUE(guest->JoinRoom(other->CurrentRoom()->name));
+    ASSERT_TRUE(this->Until([&] { return guest->InRoom(); }));
+    ASSERT_TRUE(this->Until([&] { return guest.objects.Find(otherCar) != nullptr; }));
+    EXPECT_EQ(guest.objects.Find(guestCar), nullptr) << "the old room's own object";
+    EXPECT_NE(&guest.objects.Find(otherCar)->gameObject(), oldReplica);
+    EXPECT_EQ(guest.objects.Find(otherCar)->OwnerNickname(), "other");
+    EXPECT_EQ(guest.objects.Views().size(), 1u);
+}
+
 }  // namespace
 }  // namespace platform::test

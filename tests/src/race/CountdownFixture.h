@@ -42,7 +42,6 @@ protected:
 
     struct Seat {
         std::unique_ptr<platform::RoomClient> client;
-        platform::LoopbackBackend* backend = nullptr;
         platform::GameObject* object = nullptr;
         RaceCountdownTimer* pre = nullptr;
         GameCountdownTimer* race = nullptr;
@@ -60,7 +59,7 @@ protected:
     void TearDown() override {
         for (Seat& s : seats)
             if (s.object) platform::GameObject::Destroy(s.object);
-        if (service) sim.Step();
+        Frame();
         seats.clear();
         service.reset();
         RaceReadiness::Remove(&readiness);
@@ -73,15 +72,12 @@ protected:
     /// A room of two seats whose clocks read `offsets` ms off; "rm" is the race type.
     void StartRoom(std::vector<double> offsets, uint32_t serverClockAtStart = 1000000,
                    uint8_t raceType = 0) {
-        service = std::make_unique<platform::LoopbackService>(
-            sim.engine(), platform::LoopbackService::Options{serverClockAtStart});
+        clockAtStart = serverClockAtStart;
         seats.resize(offsets.size());
         for (size_t i = 0; i < offsets.size(); ++i) {
-            auto backend = std::make_unique<platform::LoopbackBackend>(*service);
-            backend->clockOffsetMs = offsets[i];
-            seats[i].backend = backend.get();
             seats[i].client =
-                std::make_unique<platform::RoomClient>(sim.engine(), std::move(backend));
+                std::make_unique<platform::RoomClient>(sim.engine(), MakeBackend(offsets[i]));
+            seats[i].client->appVersion = version;
             ASSERT_TRUE(seats[i].client->Connect());
             ASSERT_TRUE(Until([&] { return seats[i].client->IsConnectedAndReady(); }));
         }
@@ -99,8 +95,20 @@ protected:
             return Host()->CurrentRoom()->PlayerCount() == static_cast<int>(seats.size());
         }));
         // A clock estimate from a full burst of samples on every client.
-        sim.Simulate(1);
+        Pump(1);
     }
+
+    /// The transport of a client whose clock reads `offsetMs` off: the in-process service here.
+    virtual std::unique_ptr<platform::rooms::RoomBackend> MakeBackend(double offsetMs) {
+        if (!service)
+            service = std::make_unique<platform::LoopbackService>(
+                sim.engine(), platform::LoopbackService::Options{clockAtStart});
+        auto backend = std::make_unique<platform::LoopbackBackend>(*service);
+        backend->clockOffsetMs = offsetMs;
+        return backend;
+    }
+    /// One frame of the engine: simulated time here.
+    virtual void Frame() { sim.Step(); }
 
     platform::RoomClient* Host() { return seats[0].client.get(); }
 
@@ -123,14 +131,15 @@ protected:
 
     /// Records every change of every seat's texts, once per frame.
     bool Until(const std::function<bool()>& done, double seconds = WAIT) {
-        return sim.SimulateUntil(
-            [&] {
-                Record();
-                return done();
-            },
-            seconds);
+        const double end = sim.engine().time.unscaledTime + seconds;
+        while (true) {
+            Record();
+            if (done()) return true;
+            if (sim.engine().time.unscaledTime >= end) return false;
+            Frame();
+        }
     }
-    /// `seconds` of simulated time, recording.
+    /// `seconds` of the engine's time, recording.
     void Pump(double seconds) {
         Until([] { return false; }, seconds);
     }
@@ -163,6 +172,8 @@ protected:
 
     platform::Simulation sim;
     std::unique_ptr<platform::LoopbackService> service;
+    uint32_t clockAtStart = 1000000;
+    std::string version = "1.0";
     std::vector<Seat> seats;
     SwitchReadiness readiness;
 };

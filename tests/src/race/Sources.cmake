@@ -1,6 +1,7 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
     race/CarRaceIntegration.cpp
     race/CarRaceTest.cpp
+    race/CountdownTimersIntegration.cpp
     race/CountdownTimersTest.cpp
     race/GameExitPopupTest.cpp
     race/GameplayScreenTest.cpp
