@@ -9,6 +9,7 @@
 #include "core/GameComponents.h"
 #include "core/GameConstants.h"
 #include "core/GameEnums.h"
+#include "network/CarNetworkState.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -21,7 +22,6 @@
 #include "platform/rooms/LoopbackService.h"
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/rooms/RoomClient.h"
-#include "platform/rooms/VehicleNetworkView.h"
 #include "platform/store/MemorySecureStore.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/vehicles/AutoDriver.h"
@@ -158,9 +158,11 @@ private:
     }
     void PeerStreams(float seconds) {
         peerZ += PEER_SPEED * seconds;
-        std::vector<uint8_t> bytes;
-        platform::VehicleNetworkView::EncodePose(
-            {{1.8f, 0.7f, peerZ}, platform::Quaternion::Identity(), {0, 0, PEER_SPEED}}, bytes);
+        CarNetworkState state;
+        state.throttle = 1;
+        state.position = {1.8f, 0.7f, peerZ};
+        state.velocity = {0, 0, PEER_SPEED};
+        const auto bytes = state.Encode();
         peer->SendState(peerView, bytes);
     }
 

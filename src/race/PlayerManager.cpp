@@ -80,7 +80,9 @@ void PlayerManager::DenyPlayerAgainRequest() {
 }
 
 void PlayerManager::OnUpdate() {
-    CheckStuck(platform::Time::DeltaTime());
+    // The recentring moves the local player's car: a replica that looks stuck (the opponent's
+    // car, which his own client puts back) must not teleport this player's car.
+    if (IsMine()) CheckStuck(platform::Time::DeltaTime());
 }
 
 void PlayerManager::CheckStuck(float dt) {

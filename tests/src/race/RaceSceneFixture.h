@@ -10,6 +10,7 @@
 #include "core/GameComponents.h"
 #include "core/GameConstants.h"
 #include "core/GameEnums.h"
+#include "network/CarNetworkState.h"
 #include "platform/assets/ContentSystem.h"
 #include "platform/assets/PackBuild.h"
 #include "platform/engine/DataFolder.h"
@@ -26,7 +27,6 @@
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomServiceProcess.h"
-#include "platform/rooms/VehicleNetworkView.h"
 #include "platform/vehicles/AutoDriver.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/PlayerVehicles.h"
@@ -293,9 +293,11 @@ protected:
         const int ticks = static_cast<int>(seconds * 10);
         for (int i = 0; i < ticks; ++i) {
             peerZ += speed * 0.1f;
-            std::vector<uint8_t> frame;
-            platform::VehicleNetworkView::EncodePose(
-                {{1.8f, 0.7f, peerZ}, platform::Quaternion::Identity(), {0, 0, speed}}, frame);
+            CarNetworkState state;
+            state.throttle = 1;
+            state.position = {1.8f, 0.7f, peerZ};
+            state.velocity = {0, 0, speed};
+            const auto frame = state.Encode();
             peer->SendState(peerView, frame);
             Advance(0.1);
             if (stop && stop()) return;
