@@ -11,5 +11,6 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     race/RaceSceneryTest.cpp
     race/RematchExchangeTest.cpp
     race/RespawnTimerTest.cpp
+    race/RoadHashTest.cpp
     race/ResultAnimHandlerTest.cpp
 )
