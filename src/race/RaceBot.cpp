@@ -5,6 +5,7 @@
 #include "api/records/CreatePrivateRaceDataParser.h"
 #include "api/records/JsonRecord.h"
 #include "api/records/RequestForRace.h"
+#include "core/EnumNames.h"
 #include "core/GameConstants.h"
 #include "core/GameEnums.h"
 #include "network/MultiplayerManager.h"
@@ -64,6 +65,7 @@ void RaceBot::OnCreate() {
     throttle = SettingFloat("raceBotThrottle", throttle);
     timed = platform::BuildSettings::GetString("raceBotMode", timed ? "TimeEvent" : "TargetSet") ==
             "TimeEvent";
+    theme = platform::BuildSettings::GetString("raceBotTheme", theme);
     platform::DontDestroyOnLoad(gameObject());
 }
 
@@ -111,7 +113,7 @@ bool RaceBot::TimedOut(double deadline, const char* why) {
 platform::Task<void> RaceBot::Run() {
     GameEnums::vehicleType = VehicleType::Car;
     GameEnums::raceType = timed ? RaceType::TimeEvent : RaceType::TargetSet;
-    GameEnums::themeType = ThemeType::City;
+    GameEnums::themeType = EnumFromName<ThemeType>(theme).value_or(ThemeType::City);
     GameEnums::carType = static_cast<CarType>(carType);
     status = "connecting";
     const double deadline = platform::Time::UnscaledTimeSinceStart() + STEP_TIMEOUT;
@@ -244,5 +246,6 @@ platform::Task<bool> RaceBot::RecordRace() {
 
 KV_REGISTER_COMPONENT_AS(Korvane::RaceBot, RaceBot, f.Field("amount", &Korvane::RaceBot::amount),
                          f.Field("timed", &Korvane::RaceBot::timed),
+                         f.Field("theme", &Korvane::RaceBot::theme),
                          f.Field("carType", &Korvane::RaceBot::carType),
                          f.Field("throttle", &Korvane::RaceBot::throttle));
