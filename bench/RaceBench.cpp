@@ -3,6 +3,13 @@
 // the race controller (RaceBenchScene.h), beside the road and two physics cars without the
 // network layer, the race scene or its screens. Each iteration is one engine frame at 60 fps;
 // counters p50/p99 of the frame's wall time. The budget: p99 at most 0.05 ms.
+// Measured on a shared 15-core VM (load 4 to 5), three runs; ms, the range over the runs:
+//                                      p50            p99
+//   BM_RaceFrame                       0.0138-0.0139  0.031-0.033
+//   BM_RoadAndTwoCarsWithoutNetwork    0.0131-0.0134  0.025-0.027
+// Under load 8 to 11 from other builds the race frame's p99 read 0.032-0.044 ms. Before the
+// ranking took the cars from the networked objects (it searched the scene by tag every frame)
+// it read 0.055-0.061 ms at p99 under that load.
 #include "bench/RaceBenchScene.h"
 #include "platform/prefabs/Instantiate.h"
 #include "track/BlockGenerator.h"

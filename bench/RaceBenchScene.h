@@ -3,11 +3,13 @@
 // local client and an opponent in one room of the in-process room service, the local car driven
 // by AutoDriver, the opponent's car streamed at the service's tick rate, the race a few seconds
 // past its countdown on a road long enough never to end. The pack car templates are left out
-// (the built-in Sedan and Coupe race), so no content server is needed; there is no game server
+// (the built-in Sedan and Coupe race, and the result stage shows only built-in models), so no
+// content server is needed; there is no game server
 // either, so the race controller sends nothing. Both clients are ticked by the same engine.
 #include "core/GameComponents.h"
 #include "core/GameConstants.h"
 #include "core/GameEnums.h"
+#include "network/CarNetworkState.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -20,7 +22,6 @@
 #include "platform/rooms/LoopbackService.h"
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/rooms/RoomClient.h"
-#include "platform/rooms/VehicleNetworkView.h"
 #include "platform/store/MemorySecureStore.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/vehicles/AutoDriver.h"
@@ -113,7 +114,8 @@ public:
     platform::Simulation sim{FPS};
 
 private:
-    /// The content of data/, with the scene's list of pack car templates emptied.
+    /// The content of data/, with the scene's lists of pack templates (the spawner's cars and
+    /// the result stage's) emptied.
     static std::optional<std::string> ReadContent(const std::string& path) {
         std::ifstream in(platform::DataFolder::ContentRoot() / path, std::ios::binary);
         if (!in) return std::nullopt;
@@ -121,9 +123,12 @@ private:
         text << in.rdbuf();
         std::string content = text.str();
         if (path != "scenes/CarMultiplayer.json") return content;
-        const size_t list = content.find("\"vehicles\": [");
-        const size_t end = list == std::string::npos ? list : content.find(']', list);
-        if (end != std::string::npos) content.replace(list, end + 1 - list, "\"vehicles\": []");
+        for (const char* key : {"\"vehicles\": [", "\"carVehicles\": [", "\"bikeVehicles\": ["}) {
+            const size_t list = content.find(key);
+            const size_t end = list == std::string::npos ? list : content.find(']', list);
+            if (end != std::string::npos)
+                content.replace(list, end + 1 - list, std::string(key) + "]");
+        }
         return content;
     }
 
@@ -153,9 +158,11 @@ private:
     }
     void PeerStreams(float seconds) {
         peerZ += PEER_SPEED * seconds;
-        std::vector<uint8_t> bytes;
-        platform::VehicleNetworkView::EncodePose(
-            {{1.8f, 0.7f, peerZ}, platform::Quaternion::Identity(), {0, 0, PEER_SPEED}}, bytes);
+        CarNetworkState state;
+        state.throttle = 1;
+        state.position = {1.8f, 0.7f, peerZ};
+        state.velocity = {0, 0, PEER_SPEED};
+        const auto bytes = state.Encode();
         peer->SendState(peerView, bytes);
     }
 

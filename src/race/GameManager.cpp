@@ -142,7 +142,17 @@ platform::Task<bool> GameManager::WaitForMasterClient() {
 }
 
 void GameManager::BroadCastWinner(int actorNumber) {
-    StartTask(BroadcastWhenMaster(actorNumber));
+    // After his quit the player's own car may still roll over the line: that must not take
+    // the win the quit gave the opponent.
+    if (hasQuit && actorNumber != RACE_EXITED_CODE) return;
+    // Written at once when the master is known: a quit leaves the room right after its end
+    // report, and a write deferred to a later frame could find the room already left.
+    if (!IsMasterClientSettled()) {
+        StartTask(BroadcastWhenMaster(actorNumber));
+        return;
+    }
+    if (InRoom() && Client()->IsMasterClient())
+        GameManagerExtensions::SetWinner(Client(), actorNumber);
 }
 
 platform::Task<void> GameManager::BroadcastWhenMaster(int actorNumber) {
@@ -290,8 +300,11 @@ int GameManager::ChooseWinner() const {
         }
         return firstActive ? first.OwnerActorNumber() : second.OwnerActorNumber();
     }
+    // A dropped player keeps his seat for a while but is no longer racing: only active ones count.
     const platform::Room* current = CurrentRoom();
-    if (current && current->PlayerCount() == 1) return current->players.begin()->first;
+    if (!current || current->ActivePlayerCount() != 1) return -1;
+    for (const auto& [actor, player] : current->players)
+        if (!player.isInactive) return actor;
     return -1;
 }
 

@@ -137,6 +137,7 @@ private:
     platform::TaskHandle pollTask;
     bool roadChecked = false;
     bool raceCancelled = false;
+    bool hasQuit = false;  ///< the local player confirmed leaving the race
 };
 
 }  // namespace Korvane

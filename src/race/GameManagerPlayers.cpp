@@ -92,6 +92,7 @@ void GameManager::OnConfirmedExitRaceButton() {
         return;
     }
     isWinnerDeclare = true;
+    hasQuit = true;
     BroadCastWinner(RACE_EXITED_CODE);
     const std::string reason = LocalNickname() + " is exit room using quit button.";
     RaceLog("Quit Race", reason);

@@ -80,7 +80,8 @@ void PlayerManager::DenyPlayerAgainRequest() {
 }
 
 void PlayerManager::OnUpdate() {
-    // Only the owner's copy watches its vehicle: a replica stands still between packets.
+    // The recentring moves the local player's car: a replica that looks stuck (the opponent's
+    // car, which his own client puts back) must not teleport this player's car.
     if (IsMine()) CheckStuck(platform::Time::DeltaTime());
 }
 

@@ -5,6 +5,7 @@
 #include "api/records/CreatePrivateRaceDataParser.h"
 #include "api/records/JsonRecord.h"
 #include "api/records/RequestForRace.h"
+#include "core/EnumNames.h"
 #include "core/GameConstants.h"
 #include "core/GameEnums.h"
 #include "network/MultiplayerManager.h"
@@ -62,6 +63,9 @@ void RaceBot::OnCreate() {
     amount = SettingFloat("raceBotAmount", amount);
     carType = static_cast<int>(SettingFloat("raceBotCarType", static_cast<float>(carType)));
     throttle = SettingFloat("raceBotThrottle", throttle);
+    timed = platform::BuildSettings::GetString("raceBotMode", timed ? "TimeEvent" : "TargetSet") ==
+            "TimeEvent";
+    theme = platform::BuildSettings::GetString("raceBotTheme", theme);
     platform::DontDestroyOnLoad(gameObject());
 }
 
@@ -108,8 +112,8 @@ bool RaceBot::TimedOut(double deadline, const char* why) {
 // The waits are written out as loops: GCC 12 mishandles lambdas passed into awaited coroutines.
 platform::Task<void> RaceBot::Run() {
     GameEnums::vehicleType = VehicleType::Car;
-    GameEnums::raceType = RaceType::TargetSet;
-    GameEnums::themeType = ThemeType::City;
+    GameEnums::raceType = timed ? RaceType::TimeEvent : RaceType::TargetSet;
+    GameEnums::themeType = EnumFromName<ThemeType>(theme).value_or(ThemeType::City);
     GameEnums::carType = static_cast<CarType>(carType);
     status = "connecting";
     const double deadline = platform::Time::UnscaledTimeSinceStart() + STEP_TIMEOUT;
@@ -165,14 +169,19 @@ platform::Task<bool> RaceBot::JoinRace() {
     status = "joining";
     platform::RoomClient& client = *Client();
     client.SetNickname(GameConstants::PlayerName);
-    client.SetPlayerProperties(
-        {{std::string(GameConstants::VEHICLE_TYPE), static_cast<uint8_t>(0)},
-         {std::string(GameConstants::CAR_TYPE), static_cast<uint8_t>(carType)},
-         {std::string(GameConstants::USER_ID), static_cast<std::string>(GameConstants::UserId)},
-         {std::string(GameConstants::RACE_DISTANCE),
-          static_cast<float>(GameConstants::RaceDistance)}});
+    platform::RoomProperties own{
+        {std::string(GameConstants::VEHICLE_TYPE), static_cast<uint8_t>(0)},
+        {std::string(GameConstants::CAR_TYPE), static_cast<uint8_t>(carType)},
+        {std::string(GameConstants::USER_ID), static_cast<std::string>(GameConstants::UserId)}};
+    if (timed)
+        own.emplace(std::string(GameConstants::RACE_TIMER),
+                    static_cast<float>(GameConstants::RaceTimer));
+    else
+        own.emplace(std::string(GameConstants::RACE_DISTANCE),
+                    static_cast<float>(GameConstants::RaceDistance));
+    client.SetPlayerProperties(own);
     const platform::RoomProperties expected{
-        {std::string(GameConstants::RACE_MODE), static_cast<uint8_t>(0)},
+        {std::string(GameConstants::RACE_MODE), static_cast<uint8_t>(timed ? 1 : 0)},
         {std::string(GameConstants::RACE_AMOUNT), amount},
         {std::string(GameConstants::IS_STAGING_GAME),
          std::string(GameConstants::isStagingBuild ? "STAGING" : "LIVE")},
@@ -236,5 +245,7 @@ platform::Task<bool> RaceBot::RecordRace() {
 }  // namespace Korvane
 
 KV_REGISTER_COMPONENT_AS(Korvane::RaceBot, RaceBot, f.Field("amount", &Korvane::RaceBot::amount),
+                         f.Field("timed", &Korvane::RaceBot::timed),
+                         f.Field("theme", &Korvane::RaceBot::theme),
                          f.Field("carType", &Korvane::RaceBot::carType),
                          f.Field("throttle", &Korvane::RaceBot::throttle));

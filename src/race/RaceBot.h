@@ -4,7 +4,8 @@
 // properties, shares the road seed and the race's code, records the race on the server, and the
 // master loads the race scene for both. Then AutoDriver drives the local car. Flows and load
 // runs start two clients with it ("RaceBot" scene); its settings come from the build settings
-// (raceBotAmount in rupees, raceBotCarType, raceBotThrottle from 0 to 1).
+// (raceBotAmount in rupees, raceBotCarType, raceBotThrottle from 0 to 1, raceBotMode TargetSet
+// or TimeEvent, raceBotTheme City, Forest, Snow or Desert: the road this client builds).
 #include "platform/engine/Component.h"
 #include "platform/engine/Task.h"
 
@@ -22,9 +23,11 @@ public:
     static constexpr const char* RECORD_READY_PROP_KEY = "rbr";
     static constexpr double STEP_TIMEOUT = 120;  ///< s any single step may take
 
-    float amount = 10;   ///< rupees: the entry of the race
-    int carType = 0;     ///< the CarType driven
-    float throttle = 1;  ///< AutoDriver's throttle
+    float amount = 10;           ///< rupees: the entry of the race
+    int carType = 0;             ///< the CarType driven
+    float throttle = 1;          ///< AutoDriver's throttle
+    bool timed = false;          ///< a TimeEvent race instead of a TargetSet one
+    std::string theme = "City";  ///< the theme whose road this client builds
     /// What the bot is doing; "racing" once the race scene is loaded, or what failed.
     std::string status = "starting";
 

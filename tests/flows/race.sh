@@ -5,6 +5,9 @@
 # faster than the other) through the countdown to the winner and loser screens. Afterwards the
 # server's ledger must show each entry debited once and the prize credited once, to the winner.
 # Usage: race.sh BUILD_DIR DATA_DIR [SCREENSHOT_DIR]  (with a screenshot folder: --render)
+# RACE_MODE=TimeEvent races against the clock (15 s) instead of to the line. RACE_THEME_B=Forest
+# has the second client build another road: both must call the race off before its countdown,
+# and the server refunds both entries (each debited once and refunded once, no prize).
 set -eEuo pipefail
 trap 'echo "race.sh:$LINENO: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
 build=$1 data=$2 shots=${3:-}
@@ -71,18 +74,24 @@ for user in "$a" "$b"; do
     COMMIT;"
 done
 
+mode=${RACE_MODE:-TargetSet}
+theme_b=${RACE_THEME_B:-City}
+flow_a=race_winner flow_b=race_loser
+[ "$theme_b" = City ] || flow_a=race_cancelled flow_b=race_cancelled
 render=()
 if [ -n "$shots" ]; then
   mkdir -p "$shots"
   render=(--render --screenshot-dir "$shots")
 fi
 client "$data-a" "$work/race-a.log" "${render[@]}" --set raceBotAmount=10 --set raceBotThrottle=1 \
-  --flow "$root/tests/flows/race_winner.yaml" &
+  --set raceBotMode="$mode" \
+  --flow "$root/tests/flows/$flow_a.yaml" &
 pids+=($!)
 winner_pid=$!
 sleep 1  # the faster racer opens the room; the other joins it
 client "$data-b" "$work/race-b.log" "${render[@]}" --set raceBotAmount=10 --set raceBotThrottle=0.6 \
-  --set raceBotCarType=1 --flow "$root/tests/flows/race_loser.yaml" &
+  --set raceBotMode="$mode" --set raceBotTheme="$theme_b" \
+  --set raceBotCarType=1 --flow "$root/tests/flows/$flow_b.yaml" &
 pids+=($!)
 loser_pid=$!
 status_a=0 status_b=0
@@ -99,11 +108,41 @@ if [ "$status_a" -ne 0 ] || [ "$status_b" -ne 0 ]; then
 fi
 grep 'flow passed' "$work/race-a.log" "$work/race-b.log" || true
 
-# The server settled the race once: each entry debited once, the prize credited once, to a.
 race=$(query "SELECT id FROM races ORDER BY id DESC LIMIT 1")
 [ -n "$race" ] || fail "no race on the server"
+if [ "$theme_b" != City ]; then
+  # Called off: both clients reported it, the server refunded both entries, nobody won.
+  for who in a b; do
+    grep -q '"kind":"road_check".*"equal":false' "$data-$who/race-record.jsonl" ||
+      fail "$who recorded no failed road check"
+  done
+  ended=0
+  for _ in $(seq 1 50); do
+    state=$(query "SELECT state FROM races WHERE id = $race")
+    [ "$state" = DISPUTED ] && { ended=1; break; }
+    sleep 0.2
+  done
+  [ "$ended" = 1 ] || fail "the called-off race $race is $state"
+  for user in "$a" "$b"; do
+    for kind in ENTRY REFUND; do
+      rows=$(query "SELECT COUNT(*) FROM ledger WHERE user_id = $user AND kind = '$kind' AND ref = 'race:$race'")
+      [ "$rows" = 1 ] || fail "player $user has $rows $kind rows for race $race"
+    done
+    balance=$(query "SELECT deposit_paise + winning_paise + bonus_paise FROM users WHERE id = $user")
+    [ "$balance" = 10000 ] || fail "player $user holds $balance paise after the called-off race"
+  done
+  prizes=$(query "SELECT COUNT(*) FROM ledger WHERE kind = 'PRIZE'")
+  [ "$prizes" = 0 ] || fail "a prize was paid for a called-off race"
+  starts=$(cat "$work/race-a.log" "$work/race-b.log" | grep -c 'Start Race Success' || true)
+  [ "$starts" = 0 ] || fail "a called-off race was started"
+  echo "race: race $race called off before its countdown: both entries refunded, no prize"
+  exit 0
+fi
+# The server settled the race once: each entry debited once, the prize credited once, to a.
 state=$(query "SELECT state FROM races WHERE id = $race")
 [ "$state" = COMPLETED ] || fail "race $race is $state"
+race_mode=$(query "SELECT mode FROM races WHERE id = $race")
+[ "$race_mode" = "$mode" ] || fail "race $race was a $race_mode race, not $mode"
 for user in "$a" "$b"; do
   entries=$(query "SELECT COUNT(*) FROM ledger WHERE user_id = $user AND kind = 'ENTRY' AND ref = 'race:$race'")
   [ "$entries" = 1 ] || fail "player $user was debited $entries times for race $race"
@@ -123,4 +162,4 @@ for who in a b; do
       fail "$who recorded no $kind line"
   done
 done
-echo "race: race $race settled once: entries debited once each, 18 Rs. to the winner; both recorded"
+echo "race: $mode race $race settled once: entries debited once each, 18 Rs. to the winner; both recorded"

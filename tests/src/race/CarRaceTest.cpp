@@ -100,6 +100,8 @@ TEST_F(CarRaceTest, TheLocalMasterWhoQuitsReportsALossWritesTheQuitAndGoesToTheS
     }));
     ASSERT_TRUE(Until([&] { return !local->InRoom(); }));
     EXPECT_TRUE(GameManager::GameExit);
+    // Nothing the quitter's client did afterwards (his car rolling on) took the win back.
+    EXPECT_EQ(peer->CurrentRoom()->Property("rcw")->ToInteger(), GameManager::RACE_EXITED_CODE);
     ASSERT_TRUE(Until([] {
         return platform::SceneManager::Get().ActiveSceneName() == GameConstants::START_SCENE;
     }));
@@ -221,7 +223,8 @@ TEST_F(CarRaceTest, ACarStuckOffTheRoadIsRecentredWithoutUsingAnAttempt) {
     ASSERT_NE(car, nullptr);
     PeerArrives();
     ASSERT_TRUE(Until([&] { return Released(); }));
-    // Standing on the road, even still, is not stuck.
+    // Standing on the road, even still, is not stuck; nor does the opponent's replica, still
+    // where it was made and checked on no client but his, move this player's car.
     sim.Simulate(12);
     EXPECT_NEAR(car->transform().position().x, -1.8f, 0.5f);
     car->SetKinematic(true);

@@ -10,6 +10,7 @@
 #include "core/GameComponents.h"
 #include "core/GameConstants.h"
 #include "core/GameEnums.h"
+#include "network/CarNetworkState.h"
 #include "platform/assets/ContentSystem.h"
 #include "platform/assets/PackBuild.h"
 #include "platform/engine/DataFolder.h"
@@ -19,11 +20,13 @@
 #include "platform/http/HttpClient.h"
 #include "platform/prefabs/PlatformComponents.h"
 #include "platform/prefabs/SceneFiles.h"
+#include "platform/rooms/ColyseusBackend.h"
+#include "platform/rooms/ColyseusWorld.h"
 #include "platform/rooms/LoopbackBackend.h"
 #include "platform/rooms/LoopbackService.h"
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/rooms/RoomClient.h"
-#include "platform/rooms/VehicleNetworkView.h"
+#include "platform/rooms/RoomServiceProcess.h"
 #include "platform/vehicles/AutoDriver.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/PlayerVehicles.h"
@@ -50,6 +53,8 @@
 #include <memory>
 #include <optional>
 #include <random>
+
+#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,6 +103,7 @@ protected:
     }
     /// Frames until `done`; the wall-clock bound only guards against a hang.
     bool WallUntil(const std::function<bool()>& done) {
+        if (roomService) return platform::test::PumpRealtime(sim.engine(), done, 20);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -109,7 +115,18 @@ protected:
     static constexpr double WAIT = 60;  ///< s of simulated time one condition may take
     static constexpr const char* ROOM_CODE = "KRTEST00000001";
 
+    /// The real room service of rooms/ instead of the in-process one.
+    virtual bool OverRoomService() const { return false; }
+
     void SetUp() override {
+        if (OverRoomService()) {
+            roomService = platform::test::RoomServiceProcess::Start();
+            if (!roomService)
+                GTEST_SKIP()
+                    << "the room service did not start (it needs node and npm ci in rooms/)";
+        }
+        static int runs = 0;
+        version = "race-" + std::to_string(::getpid()) + "-" + std::to_string(++runs);
         UseFakeGameServer(fake, http);
         platform::RegisterPlatformComponents();
         RegisterGameComponents();
@@ -144,6 +161,7 @@ protected:
     }
 
     void TearDown() override {
+        if (OverRoomService() && !roomService) return;
         platform::SceneManager::Get().LoadScene("Empty");
         sim.Step(2);
         platform::GameObject::Destroy(services);
@@ -164,18 +182,36 @@ protected:
         GameConstants::PlayAgain = false;
         platform::SettingsStore::SetCurrent(nullptr);
         platform::SecureStore::SetCurrent(nullptr);
+        if (roomService) roomService->Stop();
     }
 
     std::unique_ptr<platform::RoomClient> NewClient(const std::string& nickname) {
-        auto made = std::make_unique<platform::RoomClient>(
-            sim.engine(), std::make_unique<platform::LoopbackBackend>(service));
+        std::unique_ptr<platform::rooms::RoomBackend> backend;
+        if (roomService) {
+            platform::ColyseusBackend::Settings settings;
+            settings.port = roomService->Port();
+            backend = std::make_unique<platform::ColyseusBackend>(settings);
+        } else {
+            backend = std::make_unique<platform::LoopbackBackend>(service);
+        }
+        auto made = std::make_unique<platform::RoomClient>(sim.engine(), std::move(backend));
+        made->appVersion = version;
         made->SetNickname(nickname);
         made->automaticallySyncScene = false;
         return made;
     }
 
+    /// Simulated time on the in-process service; the wall clock against the real one.
     bool Until(const std::function<bool()>& done, double seconds = WAIT) {
+        if (roomService) return platform::test::PumpRealtime(sim.engine(), done, seconds);
         return sim.SimulateUntil(done, seconds);
+    }
+    void Advance(double seconds) {
+        if (roomService)
+            platform::test::PumpRealtime(
+                sim.engine(), [] { return false; }, seconds);
+        else
+            sim.Simulate(seconds);
     }
 
     /// Both in one room: `masterIsLocal` decides who creates it. The local player drives a
@@ -203,7 +239,7 @@ protected:
         ASSERT_TRUE(first.SetRoomProperties({{std::string(GameConstants::RANDOM_SEED), seed}}));
         ASSERT_TRUE(
             Until([&] { return local->CurrentRoom()->Property(GameConstants::RANDOM_SEED); }));
-        sim.Simulate(1);  // a clock estimate on both
+        Advance(1);  // a clock estimate on both
         peerActor = peer->LocalActorNumber();
         localActor = local->LocalActorNumber();
     }
@@ -257,11 +293,13 @@ protected:
         const int ticks = static_cast<int>(seconds * 10);
         for (int i = 0; i < ticks; ++i) {
             peerZ += speed * 0.1f;
-            std::vector<uint8_t> frame;
-            platform::VehicleNetworkView::EncodePose(
-                {{1.8f, 0.7f, peerZ}, platform::Quaternion::Identity(), {0, 0, speed}}, frame);
+            CarNetworkState state;
+            state.throttle = 1;
+            state.position = {1.8f, 0.7f, peerZ};
+            state.velocity = {0, 0, speed};
+            const auto frame = state.Encode();
             peer->SendState(peerView, frame);
-            sim.Simulate(0.1);
+            Advance(0.1);
             if (stop && stop()) return;
         }
     }
@@ -315,6 +353,8 @@ protected:
     platform::HttpClient http{sim.engine()};
     platform::LoopbackService service{sim.engine()};
     std::unique_ptr<platform::ContentSystem> content;
+    std::unique_ptr<platform::test::RoomServiceProcess> roomService;
+    std::string version;  ///< clients of one test meet only each other on a shared service
     std::unique_ptr<platform::RoomClient> local;
     std::unique_ptr<platform::RoomClient> peer;
     platform::GameObject* services = nullptr;

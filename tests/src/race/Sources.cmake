@@ -1,4 +1,5 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
+    race/CarRaceIntegration.cpp
     race/CarRaceTest.cpp
     race/CountdownTimersIntegration.cpp
     race/CountdownTimersTest.cpp
@@ -10,5 +11,6 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     race/RaceSceneryTest.cpp
     race/RematchExchangeTest.cpp
     race/RespawnTimerTest.cpp
+    race/RoadHashTest.cpp
     race/ResultAnimHandlerTest.cpp
 )
