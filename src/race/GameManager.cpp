@@ -8,6 +8,7 @@
 #include "core/GameConstants.h"
 #include "integrations/AnalyticsTracker.h"
 #include "network/GameManagerExtensions.h"
+#include "network/RoomVerdict.h"
 #include "platform/engine/Awaitables.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -323,6 +324,9 @@ platform::Task<void> GameManager::PollForWinner() {
 void GameManager::OnRoomPropertiesChanged(const platform::RoomProperties& changes) {
     if (const auto cdt = changes.find("cdt"); cdt != changes.end() && !cdt->second.IsNull())
         recorder->Record("countdown_start", {{"cdt", cdt->second.ToInteger().value_or(0)}});
+    if (changes.count(RoomVerdict::ROOM_VERDICT_PROP_KEY))
+        if (const std::optional<RoomVerdict> verdict = RoomVerdict::Read(CurrentRoom()))
+            recorder->Record("room_verdict", {{"verdict", verdict->text}});
     const auto found = changes.find(GameManagerExtensions::RACE_WINNER_PROP_KEY);
     if (found == changes.end()) return;
     const int winner = GameManagerExtensions::GetWinner(CurrentRoom());
@@ -359,12 +363,18 @@ void GameManager::EndRace(int winner, const std::string& endReason,
     Client()->SetRoomProperties({{std::string(GameConstants::RACE_END), true},
                                  {std::string(GameConstants::RACE_WINNER_ID), winner}});
     const std::string status = winner == Client()->LocalActorNumber() ? "Y" : "N";
-    recorder->Record("end_report", {{"winner", winner}, {"status", status}, {"reason", endReason}});
+    // The report carries what the room said beside this client's view, for a dispute.
+    const std::optional<RoomVerdict> verdict = RoomVerdict::Read(CurrentRoom());
+    const std::string reported = RoomVerdict::WithRoomVerdict(endReason, CurrentRoom());
+    recorder->Record("end_report", {{"winner", winner},
+                                    {"status", status},
+                                    {"reason", reported},
+                                    {"room", verdict ? verdict->text : std::string()}});
     if (!Api()) {
         if (onCallback) onCallback();
         return;
     }
-    Api()->EndRace(GameConstants::UniqueRoomCode, status, endReason,
+    Api()->EndRace(GameConstants::UniqueRoomCode, status, reported,
                    guard.Wrap([this, winner, endReason, onCallback](std::string_view reply) {
                        OnEndReply(winner, endReason, reply);
                        if (onCallback) onCallback();

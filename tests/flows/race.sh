@@ -162,4 +162,14 @@ for who in a b; do
       fail "$who recorded no $kind line"
   done
 done
+# The room service witnessed it: its report reached the server, and the clients heard its verdict.
+code=$(query "SELECT room_code FROM races WHERE id = $race")
+for _ in $(seq 1 50); do
+  reports=$(query "SELECT COUNT(*) FROM room_reports WHERE room_code = '$code'")
+  [ "$reports" = 1 ] && break
+  sleep 0.2
+done
+[ "$reports" = 1 ] || fail "$reports room reports for race $race ($code)"
+cat "$data-a/race-record.jsonl" "$data-b/race-record.jsonl" | grep -q '"kind":"room_verdict"' ||
+  fail "neither client recorded the room's verdict"
 echo "race: $mode race $race settled once: entries debited once each, 18 Rs. to the winner; both recorded"

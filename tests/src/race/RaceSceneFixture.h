@@ -187,15 +187,18 @@ protected:
 
     std::unique_ptr<platform::RoomClient> NewClient(const std::string& nickname) {
         std::unique_ptr<platform::rooms::RoomBackend> backend;
+        std::string ticket;
         if (roomService) {
             platform::ColyseusBackend::Settings settings;
             settings.port = roomService->Port();
             backend = std::make_unique<platform::ColyseusBackend>(settings);
+            ticket = platform::test::RoomServiceProcess::Ticket();  // a player of the server
         } else {
             backend = std::make_unique<platform::LoopbackBackend>(service);
         }
         auto made = std::make_unique<platform::RoomClient>(sim.engine(), std::move(backend));
         made->appVersion = version;
+        made->joinTicket = ticket;
         made->SetNickname(nickname);
         made->automaticallySyncScene = false;
         return made;
