@@ -248,11 +248,7 @@ ApiReply RaceService::EndRace(const ApiRequest& form, const Caller& caller) {
     Transaction tx(ctx.db);
     const std::int64_t now = ctx.clock.Now();
     RaceRecord race = PlayersRace(tx, roomCode, caller);
-    if (!race.Started()) {
-        tx.Commit();  // keeps a time-out the look-up applied
-        return ApiReply::Fail(race.IsFinal() ? "This race is over"
-                                             : "The race has not started, nothing to report");
-    }
+    if (!race.Started()) return CallOffBeforeStart(tx, race, caller.userId, winningStatus, now);
     const RaceRecord::Player& me = *race.FindPlayer(caller.userId);
     if (me.report.empty()) {
         if (std::string refusal = RefuseClaim(race, me, winningStatus, now); !refusal.empty())
@@ -270,6 +266,34 @@ ApiReply RaceService::EndRace(const ApiRequest& form, const Caller& caller) {
     ApiReply reply = EndReply(race, caller.userId);
     tx.Commit();
     return reply;
+}
+
+// Before the start only a concession counts: both players' "N" call the race off (a road that
+// differs on the two clients), refunding both at once; a "Y" or a lone "N" changes nothing.
+ApiReply RaceService::CallOffBeforeStart(Transaction& tx, const RaceRecord& race,
+                                         std::int64_t userId, const std::string& winningStatus,
+                                         std::int64_t now) {
+    const RaceRecord::Player* me = race.FindPlayer(userId);
+    const RaceRecord::Player* other = me ? race.Opponent(userId) : nullptr;
+    if (race.IsFinal() || winningStatus != "N" || !other) {
+        tx.Commit();  // keeps a time-out the look-up applied
+        return ApiReply::Fail(race.IsFinal() ? "This race is over"
+                                             : "The race has not started, nothing to report");
+    }
+    if (me->report.empty())
+        tx.Db()
+            .Prepare(
+                "UPDATE race_players SET report = 'N', reported_at = ?3 "
+                "WHERE race_id = ?1 AND user_id = ?2")
+            .Bind(race.id, userId, now)
+            .Run();
+    const bool calledOff = other->report == "N";
+    if (calledOff)
+        settlement.Refund(tx, race, "CANCELLED", "both players called it off before the start",
+                          now);
+    tx.Commit();
+    return ApiReply::Fail(calledOff ? "The race was called off, both entries are refunded"
+                                    : "The race has not started, nothing to report");
 }
 
 std::string RaceService::RefuseClaim(const RaceRecord& race, const RaceRecord::Player& me,

@@ -37,6 +37,8 @@ private:
     RaceRecord PlayersRace(Transaction& tx, const std::string& roomCode, const Caller& caller);
     std::string NewRoomCode(Transaction& tx);
     /// Why a report of `winningStatus` from `me` is refused now; empty when it is taken.
+    ApiReply CallOffBeforeStart(Transaction& tx, const RaceRecord& race, std::int64_t userId,
+                                const std::string& winningStatus, std::int64_t now);
     std::string RefuseClaim(const RaceRecord& race, const RaceRecord::Player& me,
                             const std::string& winningStatus, std::int64_t now) const;
     /// A report that came after the race was decided and says otherwise: marked for review.

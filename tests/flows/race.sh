@@ -119,7 +119,7 @@ if [ "$theme_b" != City ]; then
   ended=0
   for _ in $(seq 1 50); do
     state=$(query "SELECT state FROM races WHERE id = $race")
-    [ "$state" = DISPUTED ] && { ended=1; break; }
+    [ "$state" = CANCELLED ] && { ended=1; break; }
     sleep 0.2
   done
   [ "$ended" = 1 ] || fail "the called-off race $race is $state"

@@ -70,6 +70,22 @@ TEST_F(ServerRaceCheats, AReportBeforeTheStartIsRefusedAndTheSilenceRefundsBoth)
     EXPECT_EQ(Balances(), REFUNDED);
 }
 
+TEST_F(ServerRaceCheats, BothConcedingBeforeTheStartCallsTheRaceOffAndALoneConcessionWaits) {
+    const std::string room = Race(false);
+    EXPECT_EQ(End(a, room, "N").Message(), "The race has not started, nothing to report");
+    EXPECT_EQ(State(), "READY");
+    EXPECT_EQ(Balances(), ENTRIES_HELD);
+    // A claim after the concession is not kept either: the race is still not started.
+    EXPECT_EQ(End(b, room, "Y").Message(), "The race has not started, nothing to report");
+    EXPECT_EQ(Balances(), ENTRIES_HELD);
+    const ApiClient::Reply calledOff = End(b, room, "N");
+    EXPECT_EQ(calledOff.Message(), "The race was called off, both entries are refunded");
+    EXPECT_EQ(State(), "CANCELLED");
+    EXPECT_EQ(Balances(), REFUNDED);
+    EXPECT_EQ(End(a, room, "N").Message(), "This race is over");
+    EXPECT_EQ(Balances(), REFUNDED);
+}
+
 TEST_F(ServerRaceCheats, AClaimWithTheOpponentSilentPaysNothingAndIsRefundedForReview) {
     const std::string room = Race();
     Advance(100);
