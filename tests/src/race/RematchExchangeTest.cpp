@@ -54,6 +54,11 @@ protected:
         ASSERT_TRUE(Until([] { return GameManager::instance->isWinnerDeclare; }));
         ASSERT_EQ(ShownScreen(), "WinnerScreen");
         ASSERT_TRUE(Until([&] { return driver.IsShown("RaceWinnerScreen/Content/PlayAgain"); }));
+        // The end report's reply clears the rematch marker: let it come before any rematch.
+        ASSERT_TRUE(Until([&] {
+            const auto amount = driver.ReadText("RaceWinnerScreen/Content/Amount/Value");
+            return amount.Ok() && !amount.Value().empty();
+        }));
     }
     /// Frames, delivering toasts, until `done`.
     bool Settled(const std::function<bool()>& done) {
