@@ -1,5 +1,9 @@
 # The race runtime: race controller, countdowns, race scenes, in-race screens and results.
 list(APPEND KORVANE_GAME_SOURCES
+    race/BikeMultiplayer.cpp
+    race/BikeMultiplayerRoad.cpp
+    race/BikeNetworkSpawner.cpp
+    race/BikeNetworkSync.cpp
     race/CameraController.cpp
     race/CarMultiplayer.cpp
     race/CarMultiplayerRoad.cpp
@@ -30,4 +34,5 @@ list(APPEND KORVANE_GAME_SOURCES
     race/ResultAnimHandler.cpp
     race/ResultBlockThemeSelector.cpp
     race/RoadHash.cpp
+    race/RoadRecentre.cpp
 )
