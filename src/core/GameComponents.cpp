@@ -201,3 +201,6 @@ KV_LINK_COMPONENT(RaceBot);
 KV_LINK_COMPONENT(BikeMultiplayer);
 KV_LINK_COMPONENT(BikeNetworkSpawner);
 KV_LINK_COMPONENT(BikeNetworkSync);
+KV_LINK_COMPONENT(CarPracticeManager);
+KV_LINK_COMPONENT(BikePracticeManager);
+KV_LINK_COMPONENT(PracticeMode);

@@ -10,6 +10,7 @@ namespace Korvane {
 
 namespace {
 const platform::Vector3 CAST_HALF_EXTENTS{1, 1, 2};
+constexpr float OUT_OF_THE_WAY = -1000;  ///< y far below every road
 }  // namespace
 
 platform::Vector3 RoadRecentre::Find(platform::Engine& engine, float z, uint32_t roadLayer) const {
@@ -34,7 +35,12 @@ platform::Vector3 RoadRecentre::Find(platform::Engine& engine, float z, uint32_t
 void RoadRecentre::Place(platform::Engine& engine, platform::Transform& vehicle,
                          platform::Rigidbody* body, uint32_t roadLayer) const {
     const float forwardSpeed = body && body->IsSimulated() ? body->velocity().z : 0.0f;
-    const platform::Vector3 at = Find(engine, vehicle.position().z, roadLayer);
+    const float z = vehicle.position().z;
+    // Out of the cast's way first.
+    vehicle.SetPosition({0, OUT_OF_THE_WAY, z});
+    if (body && body->IsSimulated()) body->MovePosition({0, OUT_OF_THE_WAY, z});
+    platform::Physics::SyncTransforms(engine);
+    const platform::Vector3 at = Find(engine, z, roadLayer);
     vehicle.SetPosition(at);
     vehicle.SetRotation(platform::Quaternion::Identity());
     if (!body || !body->IsSimulated()) return;

@@ -1,7 +1,8 @@
 #pragma once
 // Putting a vehicle back on the road: a box cast straight down at the vehicle's depth finds the
 // road surface (a hit that is not road moves the search one unit further along), and the vehicle
-// stands there upright in the middle of the road, keeping its forward speed.
+// stands there upright in the middle of the road, keeping its forward speed. The cast passes
+// through the vehicle's own body: it is not an obstacle on its own road.
 #include "platform/engine/Vector3.h"
 
 #include <cstdint>

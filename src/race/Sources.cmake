@@ -4,10 +4,12 @@ list(APPEND KORVANE_GAME_SOURCES
     race/BikeMultiplayerRoad.cpp
     race/BikeNetworkSpawner.cpp
     race/BikeNetworkSync.cpp
+    race/BikePracticeManager.cpp
     race/CameraController.cpp
     race/CarMultiplayer.cpp
     race/CarMultiplayerRoad.cpp
     race/CarNetworkSpawner.cpp
+    race/CarPracticeManager.cpp
     race/CountdownClock.cpp
     race/DirectionArrow.cpp
     race/ExitRacePopup.cpp
@@ -20,6 +22,8 @@ list(APPEND KORVANE_GAME_SOURCES
     race/Minimap.cpp
     race/PlayagainPopup.cpp
     race/PlayerManager.cpp
+    race/PracticeManager.cpp
+    race/PracticeMode.cpp
     race/RaceBot.cpp
     race/RaceCar.cpp
     race/RaceCountdownTimer.cpp

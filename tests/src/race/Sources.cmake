@@ -5,6 +5,7 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     race/GameExitPopupTest.cpp
     race/GameplayScreenTest.cpp
     race/LoopSoundPlayerTest.cpp
+    race/PracticeRaceTest.cpp
     race/RaceFinishCameraAnimationTest.cpp
     race/RaceResultScreensTest.cpp
     race/RaceSceneryTest.cpp
