@@ -103,13 +103,15 @@ TEST_F(BikeRaceTest, AReplicaGlidesTowardsANearRecordAndJumpsToAFarOne) {
         const platform::Vector3 record{from.x, from.y, from.z + c.ahead};
         const int jumps = replica->Jumps();
         PeerSends(record, {});
-        ASSERT_TRUE(
-            Until([&] { return replica->HasRecord() && replica->CorrectPlayerPos() == record; }));
+        ASSERT_TRUE(Until([&] {
+            return replica->HasRecord() &&
+                   platform::Vector3::Distance(replica->CorrectPlayerPos(), record) < 0.02f;
+        }));
         sim.Step();
         const float left = record.z - replica->transform().position().z;
         if (c.jumps) {
             EXPECT_EQ(replica->Jumps(), jumps + 1);
-            EXPECT_NEAR(left, 0, 1e-3f);
+            EXPECT_NEAR(left, 0, 0.02f);  // the record's steps
         } else {
             EXPECT_EQ(replica->Jumps(), jumps);
             EXPECT_GT(left, 0.5f);  // part of the way in one step
