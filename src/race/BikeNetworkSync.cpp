@@ -1,5 +1,6 @@
 #include "race/BikeNetworkSync.h"
 
+#include "platform/engine/FrameProfiler.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
@@ -78,6 +79,7 @@ void BikeNetworkSync::ApplyControl() {
 }
 
 void BikeNetworkSync::OnFixedUpdate() {
+    KV_PROFILE_SCOPE("BikeNetworkSync::OnFixedUpdate");
     if (!bikeControl) return;
     isMine = IsMine();
     ApplyControl();
