@@ -49,6 +49,9 @@ void BikeNetworkSync::OnCreate() {
     correctPlayerPos = transform().position();
     correctPlayerRot = transform().rotation();
     if (view) gameObject().name += std::to_string(view->ViewId());
+    // At once: a replica must never look like the local bike, not even for its first frame.
+    isMine = IsMine();
+    ApplyControl();
 }
 
 void BikeNetworkSync::OnStart() {
@@ -74,7 +77,7 @@ double BikeNetworkSync::Now() const {
 
 void BikeNetworkSync::ApplyControl() {
     if (!bikeControl) return;
-    if (bikeControl->externalControl == isMine) bikeControl->SetExternalControl(!isMine);
+    bikeControl->SetExternalControl(!isMine);
     bikeControl->activeControl = isMine;
 }
 

@@ -22,9 +22,11 @@ public:
     static constexpr const char* RECORD_READY_PROP_KEY = "rbr";
     static constexpr double STEP_TIMEOUT = 120;  ///< s any single step may take
 
-    float amount = 10;   ///< rupees: the entry of the race
-    int carType = 0;     ///< the CarType driven
-    float throttle = 1;  ///< AutoDriver's throttle
+    float amount = 10;    ///< rupees: the entry of the race
+    int carType = 0;      ///< the CarType driven
+    int vehicleType = 0;  ///< the VehicleType raced (1: a bike, of type bikeType)
+    int bikeType = 0;     ///< the BikeType ridden
+    float throttle = 1;   ///< AutoDriver's throttle
     /// What the bot is doing; "racing" once the race scene is loaded, or what failed.
     std::string status = "starting";
 

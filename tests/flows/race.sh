@@ -5,9 +5,14 @@
 # faster than the other) through the countdown to the winner and loser screens. Afterwards the
 # server's ledger must show each entry debited once and the prize credited once, to the winner.
 # Usage: race.sh BUILD_DIR DATA_DIR [SCREENSHOT_DIR]  (with a screenshot folder: --render)
+# RACE_VEHICLE=bike races two bikes instead (the bike flows and their pictures).
 set -eEuo pipefail
 trap 'echo "race.sh:$LINENO: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
 build=$1 data=$2 shots=${3:-}
+flows=race bot=() slower=(--set raceBotCarType=1)
+if [ "${RACE_VEHICLE:-car}" = bike ]; then
+  flows=bike_race bot=(--set raceBotVehicleType=1) slower=(--set raceBotBikeType=1)
+fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 pids=()
@@ -76,13 +81,13 @@ if [ -n "$shots" ]; then
   mkdir -p "$shots"
   render=(--render --screenshot-dir "$shots")
 fi
-client "$data-a" "$work/race-a.log" "${render[@]}" --set raceBotAmount=10 --set raceBotThrottle=1 \
-  --flow "$root/tests/flows/race_winner.yaml" &
+client "$data-a" "$work/race-a.log" "${render[@]}" "${bot[@]}" --set raceBotAmount=10 \
+  --set raceBotThrottle=1 --flow "$root/tests/flows/${flows}_winner.yaml" &
 pids+=($!)
 winner_pid=$!
 sleep 1  # the faster racer opens the room; the other joins it
-client "$data-b" "$work/race-b.log" "${render[@]}" --set raceBotAmount=10 --set raceBotThrottle=0.6 \
-  --set raceBotCarType=1 --flow "$root/tests/flows/race_loser.yaml" &
+client "$data-b" "$work/race-b.log" "${render[@]}" "${bot[@]}" --set raceBotAmount=10 \
+  --set raceBotThrottle=0.6 "${slower[@]}" --flow "$root/tests/flows/${flows}_loser.yaml" &
 pids+=($!)
 loser_pid=$!
 status_a=0 status_b=0
