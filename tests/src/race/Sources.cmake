@@ -1,4 +1,5 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
+    race/BikeNetworkSyncTest.cpp
     race/BikeRaceTest.cpp
     race/CarRaceTest.cpp
     race/CountdownTimersTest.cpp
