@@ -82,6 +82,7 @@ public:
             backends[i] = backend.get();
             clients[i] = std::make_unique<RoomClient>(engine, std::move(backend));
             clients[i]->appVersion = "bench-stream";
+            clients[i]->joinTicket = test::RoomServiceProcess::Ticket();  // the service asks one
             // After the first clock estimate and count, nothing else periodic while measuring.
             clients[i]->timeSyncInterval = 1e9;
             clients[i]->onlineRefreshInterval = 1e9;
@@ -94,6 +95,7 @@ public:
         options.maxPlayers = 2;
         clients[0]->CreateRoom(std::nullopt, options);
         Pump([&] { return clients[0]->InRoom(); });
+        if (!clients[0]->CurrentRoom()) return;  // ready stays false: no figures
         clients[1]->JoinRoom(clients[0]->CurrentRoom()->name);
         ready = Pump([&] { return clients[1]->InRoom() && clients[0]->HasServerTime(); });
         Pump([] { return false; }, 2);

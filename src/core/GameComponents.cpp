@@ -196,3 +196,11 @@ KV_LINK_COMPONENT(CarMultiplayer);
 KV_LINK_COMPONENT(CarNetworkSpawner);
 KV_LINK_COMPONENT(CameraController);
 KV_LINK_COMPONENT(RaceBot);
+
+// bike race and practice
+KV_LINK_COMPONENT(BikeMultiplayer);
+KV_LINK_COMPONENT(BikeNetworkSpawner);
+KV_LINK_COMPONENT(BikeNetworkSync);
+KV_LINK_COMPONENT(CarPracticeManager);
+KV_LINK_COMPONENT(BikePracticeManager);
+KV_LINK_COMPONENT(PracticeMode);

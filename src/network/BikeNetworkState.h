@@ -3,14 +3,15 @@
 // crash state, the world pose, the velocity and the two wheels' local rotations. A receiving
 // copy keeps it as the remote bike's target state with its local time of receipt.
 //
-// The state stream carries it in ENCODED_SIZE bytes (34: about 0.46 KB/s per player at 10 Hz
-// with the transport's framing): one byte of format and flags, the inputs in one signed byte
-// each (1/127), the position as three 32-bit floats (exact over any road length), each
-// rotation as its three smallest components in 10 bits (about 0.1 degree), the velocity in
-// three 16-bit steps of 1/64 unit/s (to 512 units/s). All little-endian.
+// The state stream carries it in ENCODED_SIZE bytes (27: under 0.4 KB/s per player at 10 Hz
+// with the transport's framing), as bit fields from the lowest bit of the first byte up: the
+// format (2 bits), the crash state (1), the inputs in 8 bits each (steps of 1/127), the position
+// across and up the road in 16 signed bits each (steps of 1/128 unit, to 256 units) and along it
+// in 24 (steps of 1/64, to 131 km), each rotation as its three smallest components in 10 bits
+// (about 0.1 degree), the velocity in steps of 1/32 unit/s in 13 signed bits along the ground
+// (to 128 units/s) and 11 up (to 32 units/s). Beyond their ranges values are clamped.
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
-#include "platform/rooms/StateWriter.h"
 
 #include <array>
 #include <cstddef>
@@ -31,10 +32,10 @@ struct BikeNetworkState {
     platform::Quaternion frontWheelRotation;
     platform::Quaternion rearWheelRotation;
 
-    static constexpr size_t ENCODED_SIZE = 34;
-    static constexpr uint8_t FORMAT = 1;  ///< in the high nibble of the first byte
-    static constexpr float MAX_SPEED =
-        platform::StateWriter::MAX_SPEED;  ///< units/s per axis; clamped
+    static constexpr size_t ENCODED_SIZE = 27;
+    static constexpr uint8_t FORMAT = 2;         ///< in the lowest two bits of the first byte
+    static constexpr float MAX_SPEED = 127.96f;  ///< units/s along x and z; clamped
+    static constexpr float MAX_VERTICAL_SPEED = 31.96f;  ///< units/s along y; clamped
 
     std::array<uint8_t, ENCODED_SIZE> Encode() const;
     /// Empty for bytes of another size or format, or with a position that is not finite:

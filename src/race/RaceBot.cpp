@@ -20,6 +20,7 @@
 #include "platform/vehicles/AutoDriver.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/PlayerVehicles.h"
+#include "track/LocalVehicle.h"
 #include "track/TrackLayers.h"
 
 #include <cmath>
@@ -66,6 +67,9 @@ void RaceBot::OnCreate() {
     timed = platform::BuildSettings::GetString("raceBotMode", timed ? "TimeEvent" : "TargetSet") ==
             "TimeEvent";
     theme = platform::BuildSettings::GetString("raceBotTheme", theme);
+    vehicleType =
+        static_cast<int>(SettingFloat("raceBotVehicleType", static_cast<float>(vehicleType)));
+    bikeType = static_cast<int>(SettingFloat("raceBotBikeType", static_cast<float>(bikeType)));
     platform::DontDestroyOnLoad(gameObject());
 }
 
@@ -78,13 +82,13 @@ void RaceBot::OnUpdate() {
 }
 
 void RaceBot::TakeTheWheel() {
-    platform::CarController* car = platform::PlayerVehicles::ActivePlayerVehicle(engine());
-    if (!car) return;
-    auto* driver = car->gameObject().AddComponent<platform::AutoDriver>();
+    platform::GameObject* vehicle = LocalVehicle::Find();  // the car or the bike of this client
+    if (!vehicle) return;
+    auto* driver = vehicle->AddComponent<platform::AutoDriver>();
     driver->roadLayers = TrackLayers::RoadMask();
     driver->throttle = throttle;
     driving = true;
-    platform::Log::Info("RaceBot: driving the {} at throttle {}", car->gameObject().name, throttle);
+    platform::Log::Info("RaceBot: driving the {} at throttle {}", vehicle->name, throttle);
 }
 
 void RaceBot::Fail(const std::string& why) {
@@ -111,7 +115,9 @@ bool RaceBot::TimedOut(double deadline, const char* why) {
 
 // The waits are written out as loops: GCC 12 mishandles lambdas passed into awaited coroutines.
 platform::Task<void> RaceBot::Run() {
-    GameEnums::vehicleType = VehicleType::Car;
+    GameEnums::raceItem = RaceItem::PlayWithMoney;
+    GameEnums::vehicleType = static_cast<VehicleType>(vehicleType);
+    GameEnums::bikeType = static_cast<BikeType>(bikeType);
     GameEnums::raceType = timed ? RaceType::TimeEvent : RaceType::TargetSet;
     GameEnums::themeType = EnumFromName<ThemeType>(theme).value_or(ThemeType::City);
     GameEnums::carType = static_cast<CarType>(carType);
@@ -128,7 +134,9 @@ platform::Task<void> RaceBot::Run() {
     auto recorded = co_await RecordRace();
     if (!recorded || !recorded.Value()) co_return;
     status = "racing";
-    if (Client()->IsMasterClient()) Client()->LoadScene("CarMultiplayer");
+    if (Client()->IsMasterClient())
+        Client()->LoadScene(vehicleType == 1 ? GameConstants::MULTIPLAYER_SCENE_BIKE
+                                             : GameConstants::MULTIPLAYER_SCENE_CAR);
 }
 
 platform::Task<bool> RaceBot::ChooseEntry() {
@@ -170,8 +178,9 @@ platform::Task<bool> RaceBot::JoinRace() {
     platform::RoomClient& client = *Client();
     client.SetNickname(GameConstants::PlayerName);
     platform::RoomProperties own{
-        {std::string(GameConstants::VEHICLE_TYPE), static_cast<uint8_t>(0)},
-        {std::string(GameConstants::CAR_TYPE), static_cast<uint8_t>(carType)},
+        {std::string(GameConstants::VEHICLE_TYPE), static_cast<uint8_t>(vehicleType)},
+        {std::string(vehicleType == 1 ? GameConstants::BIKE_TYPE : GameConstants::CAR_TYPE),
+         static_cast<uint8_t>(vehicleType == 1 ? bikeType : carType)},
         {std::string(GameConstants::USER_ID), static_cast<std::string>(GameConstants::UserId)}};
     if (timed)
         own.emplace(std::string(GameConstants::RACE_TIMER),
@@ -185,7 +194,7 @@ platform::Task<bool> RaceBot::JoinRace() {
         {std::string(GameConstants::RACE_AMOUNT), amount},
         {std::string(GameConstants::IS_STAGING_GAME),
          std::string(GameConstants::isStagingBuild ? "STAGING" : "LIVE")},
-        {std::string(GameConstants::VEHICLE_TYPE), static_cast<uint8_t>(0)}};
+        {std::string(GameConstants::VEHICLE_TYPE), static_cast<uint8_t>(vehicleType)}};
     const std::vector<std::string> lobbyKeys{"rm", "ra", "isg", "vt"};
     client.JoinRandomOrCreateRoom(MultiplayerManager::RaceRoomOptions(expected, lobbyKeys));
     double deadline = platform::Time::UnscaledTimeSinceStart() + STEP_TIMEOUT;
@@ -248,4 +257,6 @@ KV_REGISTER_COMPONENT_AS(Korvane::RaceBot, RaceBot, f.Field("amount", &Korvane::
                          f.Field("timed", &Korvane::RaceBot::timed),
                          f.Field("theme", &Korvane::RaceBot::theme),
                          f.Field("carType", &Korvane::RaceBot::carType),
-                         f.Field("throttle", &Korvane::RaceBot::throttle));
+                         f.Field("throttle", &Korvane::RaceBot::throttle),
+                         f.Field("vehicleType", &Korvane::RaceBot::vehicleType),
+                         f.Field("bikeType", &Korvane::RaceBot::bikeType));

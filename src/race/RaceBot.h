@@ -25,6 +25,8 @@ public:
 
     float amount = 10;           ///< rupees: the entry of the race
     int carType = 0;             ///< the CarType driven
+    int vehicleType = 0;         ///< the VehicleType raced (1: a bike, of type bikeType)
+    int bikeType = 0;            ///< the BikeType ridden
     float throttle = 1;          ///< AutoDriver's throttle
     bool timed = false;          ///< a TimeEvent race instead of a TargetSet one
     std::string theme = "City";  ///< the theme whose road this client builds

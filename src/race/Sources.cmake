@@ -1,9 +1,15 @@
 # The race runtime: race controller, countdowns, race scenes, in-race screens and results.
 list(APPEND KORVANE_GAME_SOURCES
+    race/BikeMultiplayer.cpp
+    race/BikeMultiplayerRoad.cpp
+    race/BikeNetworkSpawner.cpp
+    race/BikeNetworkSync.cpp
+    race/BikePracticeManager.cpp
     race/CameraController.cpp
     race/CarMultiplayer.cpp
     race/CarMultiplayerRoad.cpp
     race/CarNetworkSpawner.cpp
+    race/CarPracticeManager.cpp
     race/CountdownClock.cpp
     race/DirectionArrow.cpp
     race/ExitRacePopup.cpp
@@ -16,6 +22,8 @@ list(APPEND KORVANE_GAME_SOURCES
     race/Minimap.cpp
     race/PlayagainPopup.cpp
     race/PlayerManager.cpp
+    race/PracticeManager.cpp
+    race/PracticeMode.cpp
     race/RaceBot.cpp
     race/RaceCar.cpp
     race/RaceCountdownTimer.cpp
@@ -30,4 +38,5 @@ list(APPEND KORVANE_GAME_SOURCES
     race/ResultAnimHandler.cpp
     race/ResultBlockThemeSelector.cpp
     race/RoadHash.cpp
+    race/RoadRecentre.cpp
 )

@@ -8,9 +8,14 @@
 # RACE_MODE=TimeEvent races against the clock (15 s) instead of to the line. RACE_THEME_B=Forest
 # has the second client build another road: both must call the race off before its countdown,
 # and the server refunds both entries (each debited once and refunded once, no prize).
+# RACE_VEHICLE=bike races two bikes instead (the bike flows and their pictures).
 set -eEuo pipefail
 trap 'echo "race.sh:$LINENO: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
 build=$1 data=$2 shots=${3:-}
+flows=race bot=() slower=(--set raceBotCarType=1)
+if [ "${RACE_VEHICLE:-car}" = bike ]; then
+  flows=bike_race bot=(--set raceBotVehicleType=1) slower=(--set raceBotBikeType=1)
+fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 pids=()
@@ -76,22 +81,21 @@ done
 
 mode=${RACE_MODE:-TargetSet}
 theme_b=${RACE_THEME_B:-City}
-flow_a=race_winner flow_b=race_loser
+flow_a=${flows}_winner flow_b=${flows}_loser
 [ "$theme_b" = City ] || flow_a=race_cancelled flow_b=race_cancelled
 render=()
 if [ -n "$shots" ]; then
   mkdir -p "$shots"
   render=(--render --screenshot-dir "$shots")
 fi
-client "$data-a" "$work/race-a.log" "${render[@]}" --set raceBotAmount=10 --set raceBotThrottle=1 \
-  --set raceBotMode="$mode" \
-  --flow "$root/tests/flows/$flow_a.yaml" &
+client "$data-a" "$work/race-a.log" "${render[@]}" "${bot[@]}" --set raceBotAmount=10 \
+  --set raceBotThrottle=1 --set raceBotMode="$mode" --flow "$root/tests/flows/$flow_a.yaml" &
 pids+=($!)
 winner_pid=$!
 sleep 1  # the faster racer opens the room; the other joins it
-client "$data-b" "$work/race-b.log" "${render[@]}" --set raceBotAmount=10 --set raceBotThrottle=0.6 \
-  --set raceBotMode="$mode" --set raceBotTheme="$theme_b" \
-  --set raceBotCarType=1 --flow "$root/tests/flows/$flow_b.yaml" &
+client "$data-b" "$work/race-b.log" "${render[@]}" "${bot[@]}" --set raceBotAmount=10 \
+  --set raceBotThrottle=0.6 --set raceBotMode="$mode" --set raceBotTheme="$theme_b" \
+  "${slower[@]}" --flow "$root/tests/flows/$flow_b.yaml" &
 pids+=($!)
 loser_pid=$!
 status_a=0 status_b=0

@@ -182,7 +182,7 @@ TEST(BikeNetworkState, FitsTheStreamBudgetAtTenPerSecond) {
     // Per frame on the wire: the WebSocket header with the client's mask (6), the message
     // code and type (2), the view id (4).
     constexpr size_t framing = 6 + 2 + 4;
-    EXPECT_LE((BikeNetworkState::ENCODED_SIZE + framing) * 10, 512u);
+    EXPECT_LT((BikeNetworkState::ENCODED_SIZE + framing) * 10, 400u);
 }
 
 TEST(BikeNetworkState, OutOfRangeValuesAreClampedNotWrapped) {
@@ -196,18 +196,20 @@ TEST(BikeNetworkState, OutOfRangeValuesAreClampedNotWrapped) {
     EXPECT_EQ(got->steerAmount, 1.0f);
     EXPECT_EQ(got->accelFwd, 0.0f);
     EXPECT_NEAR(got->velocity.x, BikeNetworkState::MAX_SPEED, 0.02f);
-    EXPECT_NEAR(got->velocity.y, -BikeNetworkState::MAX_SPEED, 0.02f);
+    EXPECT_NEAR(got->velocity.y, -BikeNetworkState::MAX_VERTICAL_SPEED, 0.02f);
     EXPECT_LT(AngleBetween(got->rotation, {}), 0.01f);
 }
 
 TEST(BikeNetworkState, BytesFromAnotherClientAreCheckedBeforeUse) {
     auto bytes = ABikeInMotion().Encode();
-    EXPECT_FALSE(BikeNetworkState::Decode(std::span(bytes).first(33)));
+    EXPECT_FALSE(
+        BikeNetworkState::Decode(std::span(bytes).first(BikeNetworkState::ENCODED_SIZE - 1)));
     std::vector<uint8_t> longer(bytes.begin(), bytes.end());
     longer.push_back(0);
     EXPECT_FALSE(BikeNetworkState::Decode(longer));
     auto otherFormat = bytes;
-    otherFormat[0] = static_cast<uint8_t>((BikeNetworkState::FORMAT + 1) << 4);
+    otherFormat[0] =
+        static_cast<uint8_t>((otherFormat[0] & ~3u) | ((BikeNetworkState::FORMAT + 1) & 3u));
     EXPECT_FALSE(BikeNetworkState::Decode(otherFormat));
     BikeNetworkState lost;
     lost.position.y = std::numeric_limits<float>::infinity();

@@ -1,4 +1,6 @@
 list(APPEND KORVANE_GAME_TEST_SOURCES
+    race/BikeNetworkSyncTest.cpp
+    race/BikeRaceTest.cpp
     race/CarRaceIntegration.cpp
     race/CarRaceTest.cpp
     race/CountdownTimersIntegration.cpp
@@ -6,6 +8,7 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     race/GameExitPopupTest.cpp
     race/GameplayScreenTest.cpp
     race/LoopSoundPlayerTest.cpp
+    race/PracticeRaceTest.cpp
     race/RaceFinishCameraAnimationTest.cpp
     race/RaceResultScreensTest.cpp
     race/RaceSceneryTest.cpp
