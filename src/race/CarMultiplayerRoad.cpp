@@ -16,6 +16,7 @@
 #include "race/GameplayScreen.h"
 #include "race/RaceCar.h"
 #include "race/RaceScreenLookup.h"
+#include "race/RoadRecentre.h"
 
 #include <cmath>
 
@@ -23,12 +24,9 @@ namespace Korvane {
 
 namespace {
 
-constexpr int MAX_ROAD_CASTS = 101;
-constexpr float CAST_HEIGHT = 40;
-constexpr float CAST_DISTANCE = 50;
-constexpr float LIFT = 1.5f;     ///< units above the road hit
-constexpr float STOP_SPEED = 6;  ///< km/h
-const platform::Vector3 CAST_HALF_EXTENTS{1, 1, 2};
+constexpr float CAST_HEIGHT = 40;    ///< y the road is searched from
+constexpr float CAST_DISTANCE = 50;  ///< units searched downwards
+constexpr float STOP_SPEED = 6;      ///< km/h
 
 }  // namespace
 
@@ -102,31 +100,11 @@ void CarMultiplayer::DisableResetButton() {
 }
 
 void CarMultiplayer::PlaceOnRoad(RaceCar& car) {
-    platform::Rigidbody* body = car.Car() ? car.Car()->rigidbody() : nullptr;
-    const float forwardSpeed = body ? body->velocity().z : 0.0f;
-    float z = car.transform().position().z;
-    float groundY = 0;
-    for (int cast = 0; cast < MAX_ROAD_CASTS; ++cast) {
-        const auto hit =
-            platform::Physics::BoxCast(engine(), {0, CAST_HEIGHT, z}, CAST_HALF_EXTENTS, {0, -1, 0},
-                                       platform::Quaternion::Identity(), CAST_DISTANCE);
-        if (!hit) continue;
-        groundY = hit->point.y;
-        if (hit->gameObject && (roadLayer & (1u << hit->gameObject->layer))) {
-            platform::Log::Info("isGround");
-            break;
-        }
-        platform::Log::Info("isGround false");
-        z += 1;
-    }
-    const platform::Vector3 at{0, groundY + LIFT, z};
-    car.transform().SetPosition(at);
-    car.transform().SetRotation(platform::Quaternion::Identity());
-    if (!body) return;
-    body->MovePosition(at);
-    body->MoveRotation(platform::Quaternion::Identity());
-    body->SetVelocity({0, 0, forwardSpeed});
-    body->SetAngularVelocity({});
+    RoadRecentre recentre;
+    recentre.castHeight = CAST_HEIGHT;
+    recentre.castDistance = CAST_DISTANCE;
+    recentre.Place(engine(), car.transform(), car.Car() ? car.Car()->rigidbody() : nullptr,
+                   roadLayer);
 }
 
 void CarMultiplayer::StopTheCar() {

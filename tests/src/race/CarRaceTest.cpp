@@ -236,6 +236,22 @@ TEST_F(CarRaceTest, ACarStuckOffTheRoadIsRecentredWithoutUsingAnAttempt) {
     EXPECT_EQ(CarMultiplayer::resetCounter, 0);
 }
 
+TEST_F(CarRaceTest, ACarRecentredOnTheRoadStaysWhereItIsAlongTheRoad) {
+    JoinRoom(true);
+    LoadRaceScene();
+    platform::CarController* car = DriveLocalCar();
+    ASSERT_NE(car, nullptr);
+    PeerArrives();
+    ASSERT_TRUE(Until([&] { return Released(); }));
+    sim.Simulate(3);  // well ahead of the opponent, who stays on the grid
+    const float z = car->transform().position().z;
+    ASSERT_GT(z, 20);
+    Scene()->RespawnToCenterWithCounter(false);
+    // The cast that finds the road must not take the car itself for an obstacle.
+    EXPECT_NEAR(car->transform().position().z, z, 1.01f);
+    EXPECT_NEAR(car->transform().position().x, 0, 0.01f);
+}
+
 TEST_F(CarRaceTest, TheThirdCountedRecentreDisablesTheButton) {
     JoinRoom(true);
     LoadRaceScene();
