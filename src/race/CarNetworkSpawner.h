@@ -1,56 +1,25 @@
 #pragma once
-// Spawns the local player's car in the car race scene: the built-in networked car templates
-// come first, then those loaded from the asset packs by key; the index into that list is the
-// car type the player chose. The master client starts at the first spawn point, the other
-// player at the second.
-#include "platform/assets/ContentAsset.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Task.h"
-
-#include <map>
-#include <string>
-#include <vector>
-
-namespace platform {
-class GameObject;
-}
+// Spawns the local player's car in the car race scene (see VehicleNetworkSpawner); a car that is
+// already the active player vehicle is replaced where it stands.
+#include "race/VehicleNetworkSpawner.h"
 
 namespace Korvane {
 
-class CarNetworkSpawner : public platform::Component {
+class CarNetworkSpawner : public VehicleNetworkSpawner {
 public:
     /// Car types below this are built into data/ (instantiated by folder path and name).
     static constexpr int BUILT_IN_TEMPLATES = 3;
-    /// The folder of the built-in networked car templates.
-    static constexpr const char* NETWORK_TEMPLATE_FOLDER = "vehicles/network/";
 
-    std::vector<std::string> vehicles;            ///< asset keys of the pack templates
-    std::vector<std::string> selectableVehicles;  ///< template names; built-in ones configured
     int selectedCarIndex = 0;
-    int selectedBehaviorIndex = 0;                  ///< stored only
-    std::vector<platform::GameObject*> spawnPoint;  ///< [0] master client, [1] the other player
 
-    /// Loads every key of `vehicles` in order into the template pool; a failure ends the task
-    /// (and the templates after it are not loaded).
-    platform::Task<void> LoadVehicleFromAssetBundle();
-    /// The template of one key from the asset packs.
-    platform::Task<platform::ContentAsset> LoadVehicles(std::string vehicleName);
-    void SelectVehicle(int index);
-    void SelectBehavior(int index) { selectedBehaviorIndex = index; }
-    /// The network name of the selected template; empty when the index is out of range.
-    std::string SelectedTemplateName() const;
+    CarNetworkSpawner() : VehicleNetworkSpawner(BUILT_IN_TEMPLATES, "car") {}
+
     /// Instantiates the selected car over the network; null when it could not be.
     platform::GameObject* Spawn();
-    void RestartScene();
-    void Quit();
 
-    /// Templates loaded from the packs, by their own name, for network instantiation.
-    static const std::map<std::string, platform::ContentAsset>& TemplatePool() { return pool; }
-    /// Makes the room's networked objects find pack templates by name (built-in ones by path).
-    static void InstallTemplateSource();
-
-private:
-    static inline std::map<std::string, platform::ContentAsset> pool;
+protected:
+    int Selected() const override { return selectedCarIndex; }
+    void SetSelected(int index) override { selectedCarIndex = index; }
 };
 
 }  // namespace Korvane

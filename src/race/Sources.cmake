@@ -39,4 +39,5 @@ list(APPEND KORVANE_GAME_SOURCES
     race/ResultBlockThemeSelector.cpp
     race/RoadHash.cpp
     race/RoadRecentre.cpp
+    race/VehicleNetworkSpawner.cpp
 )
