@@ -98,7 +98,12 @@ std::string RaceRoomJoin::RaceLogText() {
 bool RaceRoomJoin::JoinRace() {
     if (!ServiceReady(NOT_CONNECTED_TOAST)) return false;
     PrepareLocalPlayer(true);
-    const bool sent = MultiplayerManager::Instance->JoinRandomRoom(RoomProperties(), LobbyKeys());
+    // A room made by this search carries the race's code from its creation: an opponent who
+    // joins before the creator's first write still takes it, and both record one race.
+    platform::RoomProperties created = RoomProperties();
+    if (!GameConstants::UniqueRoomCode.empty())
+        created.emplace(Key(GameConstants::UNIQUE_ROOM_CODE), GameConstants::UniqueRoomCode);
+    const bool sent = MultiplayerManager::Instance->JoinRandomRoom(created, LobbyKeys());
     if (APIManager::Instance) APIManager::Instance->AddLog(RaceLogText());
     return sent;
 }

@@ -30,8 +30,8 @@ public:
     static std::string RaceLogText();
 
     /// Nickname and player properties, then the random join (a private race creates an
-    /// invisible room) and the race log. False when the service is not connected: a toast,
-    /// and a connection is asked for.
+    /// invisible room; a room it creates holds "urcod" from the start) and the race log. False when
+    /// the service is not connected: a toast, and a connection is asked for.
     static bool JoinRace();
     /// Nickname and player properties without the race length, then the join by name.
     static bool JoinRace_2(const std::string& roomName);

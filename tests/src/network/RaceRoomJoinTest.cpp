@@ -88,5 +88,23 @@ TEST_F(RaceRoomJoinTest, TheMasterWritesItsCodeAndTheJoinerAdoptsItWhileTheLater
     EXPECT_LT(second, RaceRoomJoin::SEED_COUNT);
 }
 
+TEST_F(RaceRoomJoinTest, AJoinerBeforeTheMastersFirstWriteStillTakesTheRoomsRaceCode) {
+    ASSERT_TRUE(Connected(*client));
+    ASSERT_TRUE(RaceRoomJoin::JoinRace());
+    ASSERT_TRUE(Until([&] { return client->InRoom(); }));
+    ASSERT_NE(client->CurrentRoom()->Property("urcod"), nullptr) << "created with the code";
+    EXPECT_EQ(*client->CurrentRoom()->Property("urcod"), platform::RoomValue("KRFIRSTCODE"));
+
+    auto other = NewClient("ben");
+    ASSERT_TRUE(Connected(*other));
+    GameConstants::UniqueRoomCode = "KRSECONDCODE";
+    ASSERT_TRUE(As(*other, [] { return RaceRoomJoin::JoinRace(); }));
+    ASSERT_TRUE(Until([&] { return other->InRoom(); }));
+    EXPECT_EQ(other->CurrentRoom()->name, "KRFIRSTCODE") << "the equal search meets the room";
+    As(*other, [] { return RaceRoomJoin::WriteJoinProperties(); });
+    EXPECT_EQ(GameConstants::UniqueRoomCode, "KRFIRSTCODE") << "the joiner takes the creator's";
+    EXPECT_EQ(*client->CurrentRoom()->Property("urcod"), platform::RoomValue("KRFIRSTCODE"));
+}
+
 }  // namespace
 }  // namespace Korvane::Tests
