@@ -3,7 +3,10 @@
 #include "api/APIManager.h"
 #include "core/GameConstants.h"
 #include "core/GameEnums.h"
+#include "network/GameCountdownTimerExtensions.h"
+#include "network/GameManagerExtensions.h"
 #include "network/MultiplayerManager.h"
+#include "network/RaceCountdownTimerExtensions.h"
 #include "network/RoomPropertyTypes.h"
 #include "platform/device/Toast.h"
 #include "platform/engine/Log.h"
@@ -128,6 +131,32 @@ int RaceRoomJoin::WriteJoinProperties() {
     client->SetRoomProperties(changes);
     platform::Log::Info("********Random Seed Property are set in the room: {0}", seed);
     return seed;
+}
+
+bool RaceRoomJoin::StartNextRace(const RequestForRaceData& granted) {
+    platform::RoomClient* client = platform::RoomClient::Current();
+    if (granted.UniqueRoomCode.empty() || !client || !client->InRoom()) return false;
+    GameConstants::UniqueRoomCode = granted.UniqueRoomCode;
+    MultiplayerManager::UseJoinTicket(granted.JoinTicket);
+    const platform::RoomValue none(nullptr);
+    return client->SetRoomProperties({
+        {Key(GameConstants::UNIQUE_ROOM_CODE), granted.UniqueRoomCode},
+        {Key(GameManagerExtensions::RACE_WINNER_PROP_KEY), none},
+        {Key(GameConstants::RACE_END), none},
+        {Key(GameConstants::RACE_WINNER_ID), none},
+        {Key(RaceCountdownTimerExtensions::COUNTDOWN_TIMER_PROP_KEY), none},
+        {Key(RaceCountdownTimerExtensions::IS_COUNTDOWN_TIMER_ENABLE_PROP_KEY), none},
+        {Key(GameCountdownTimerExtensions::COUNTDOWN_TIMER_PROP_KEY), none},
+    });
+}
+
+void RaceRoomJoin::TakeRoomCode() {
+    const platform::RoomClient* client = platform::RoomClient::Current();
+    const platform::Room* room = client && client->InRoom() ? client->CurrentRoom() : nullptr;
+    const platform::RoomValue* code =
+        room ? room->Property(GameConstants::UNIQUE_ROOM_CODE) : nullptr;
+    if (const std::string* text = code ? code->AsString() : nullptr)
+        GameConstants::UniqueRoomCode = *text;
 }
 
 }  // namespace Korvane

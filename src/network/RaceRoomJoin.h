@@ -3,6 +3,7 @@
 // of the race, the random join (or the creation of a private room) and the join by name, the
 // race-log text, and the properties written right after joining. Every join of the lobby
 // screens goes through here.
+#include "api/records/RequestForRaceData.h"
 #include "platform/rooms/RoomValue.h"
 
 #include <random>
@@ -39,6 +40,15 @@ public:
     /// Right after joining: one write of "rs" and, on the master, "urcod"; a joiner takes the
     /// room's "urcod". The seed written, or -1 when not in a room.
     static int WriteJoinProperties();
+
+    /// A rematch the server granted (its race request's reply) starts the next race in the same
+    /// room: its code and ticket become this client's, its code the room's "urcod", and the
+    /// room forgets the last race's winner, end and countdowns, so the next race counts down,
+    /// is recorded and settled as a race of its own. False outside a room.
+    static bool StartNextRace(const RequestForRaceData& granted);
+    /// The rematch's matchmaking: the race code the room holds (the last granted request's)
+    /// becomes this client's, so both players record the same race.
+    static void TakeRoomCode();
 
     /// The seeds' source; tests may reseed it.
     static std::mt19937& Random();

@@ -8,6 +8,7 @@
 #include "core/GameEnums.h"
 #include "core/PlayerProfileStore.h"
 #include "network/MultiplayerManager.h"
+#include "network/RaceRoomJoin.h"
 #include "platform/device/Connectivity.h"
 #include "platform/device/Toast.h"
 #include "platform/engine/Awaitables.h"
@@ -127,6 +128,7 @@ void RaceSelectionScreen::Enable() {
     const platform::RoomClient* rooms = platform::RoomClient::Current();
     if (GameConstants::PlayAgain && MultiplayerManager::Instance &&
         MultiplayerManager::Instance->IsConnected() && rooms && rooms->InRoom()) {
+        RaceRoomJoin::TakeRoomCode();
         Leave(ScreenName::MatchMakingScreen);
         return;
     }

@@ -106,5 +106,40 @@ TEST_F(RaceRoomJoinTest, AJoinerBeforeTheMastersFirstWriteStillTakesTheRoomsRace
     EXPECT_EQ(*client->CurrentRoom()->Property("urcod"), platform::RoomValue("KRFIRSTCODE"));
 }
 
+TEST_F(RaceRoomJoinTest, AGrantedRematchGivesTheRoomTheNextRacesCodeAndForgetsTheLastRace) {
+    EXPECT_FALSE(RaceRoomJoin::StartNextRace({"KRNEXTCODE", "ticket"})) << "outside a room";
+    EXPECT_EQ(GameConstants::UniqueRoomCode, "KRFIRSTCODE");
+    ASSERT_TRUE(Connected(*client));
+    ASSERT_TRUE(RaceRoomJoin::JoinRace());
+    ASSERT_TRUE(Until([&] { return client->InRoom(); }));
+    auto other = NewClient("ben");
+    ASSERT_TRUE(Connected(*other));
+    ASSERT_TRUE(other->JoinRoom("KRFIRSTCODE"));
+    ASSERT_TRUE(Until([&] { return other->InRoom(); }));
+    const std::vector<std::string> lastRace{"rcw", "gre", "rwi", "cdt", "ecdt", "gcdt"};
+    client->SetRoomProperties({{"rcw", int32_t{1}},
+                               {"gre", true},
+                               {"rwi", int32_t{1}},
+                               {"cdt", int32_t{5000}},
+                               {"ecdt", true},
+                               {"gcdt", int32_t{9000}},
+                               {"parn", "a-guid"}});
+    ASSERT_TRUE(Until([&] { return other->CurrentRoom()->Property("gcdt") != nullptr; }));
+
+    ASSERT_TRUE(As(*other, [] { return RaceRoomJoin::StartNextRace({"KRNEXTCODE", "ticket"}); }));
+    EXPECT_EQ(GameConstants::UniqueRoomCode, "KRNEXTCODE");
+    EXPECT_EQ(other->joinTicket, "ticket") << "a later rejoin shows the new race's ticket";
+    ASSERT_TRUE(Until([&] {
+        return *client->CurrentRoom()->Property("urcod") == platform::RoomValue("KRNEXTCODE");
+    }));
+    for (const std::string& key : lastRace)
+        EXPECT_EQ(client->CurrentRoom()->Property(key), nullptr) << key;
+    EXPECT_NE(client->CurrentRoom()->Property("parn"), nullptr) << "the rematch marker stays";
+
+    GameConstants::UniqueRoomCode = "KRFIRSTCODE";  // the other side still holds the last one
+    RaceRoomJoin::TakeRoomCode();
+    EXPECT_EQ(GameConstants::UniqueRoomCode, "KRNEXTCODE");
+}
+
 }  // namespace
 }  // namespace Korvane::Tests
