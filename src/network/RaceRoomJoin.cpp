@@ -39,6 +39,10 @@ bool ServiceReady(const char* toast) {
 void PrepareLocalPlayer(bool withRaceLength) {
     platform::RoomClient* client = platform::RoomClient::Current();
     client->SetNickname(GameConstants::PlayerName);
+    // A fingerprint kept from the last race would go into the new room and be compared with
+    // the opponent's new road before this client publishes its own: the race would be called off.
+    client->SetPlayerProperties(
+        {{std::string(RaceRoomJoin::ROAD_HASH_PROP_KEY), platform::RoomValue(nullptr)}});
     client->SetPlayerProperties(RaceRoomJoin::PlayerProperties(withRaceLength));
 }
 
@@ -139,6 +143,7 @@ bool RaceRoomJoin::StartNextRace(const RequestForRaceData& granted) {
     GameConstants::UniqueRoomCode = granted.UniqueRoomCode;
     MultiplayerManager::UseJoinTicket(granted.JoinTicket);
     const platform::RoomValue none(nullptr);
+    client->SetPlayerProperties({{Key(ROAD_HASH_PROP_KEY), none}});
     return client->SetRoomProperties({
         {Key(GameConstants::UNIQUE_ROOM_CODE), granted.UniqueRoomCode},
         {Key(GameManagerExtensions::RACE_WINNER_PROP_KEY), none},

@@ -8,6 +8,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Korvane {
@@ -19,6 +20,8 @@ public:
         "Multiplayer service not connected. Please try again.";
     static constexpr int SEED_COUNT = 1000;  ///< seeds are 0 to SEED_COUNT - 1
     static constexpr const char* NO_COLOR = "FFFFFFFF";
+    /// The player's road fingerprint of a race (written by the race scene, race/RoadHash.h).
+    static constexpr std::string_view ROAD_HASH_PROP_KEY = "rdh";
 
     /// "rm", "ra", "isg", "vt" of the current choices.
     static platform::RoomProperties RoomProperties();
@@ -30,7 +33,8 @@ public:
     /// The remote log text that describes the race being asked for.
     static std::string RaceLogText();
 
-    /// Nickname and player properties, then the random join (a private race creates an
+    /// Nickname and player properties (the last race's road fingerprint dropped), then the
+    /// random join (a private race creates an
     /// invisible room; a room it creates holds "urcod" from the start) and the race log. False when
     /// the service is not connected: a toast, and a connection is asked for.
     static bool JoinRace();
@@ -43,7 +47,8 @@ public:
 
     /// A rematch the server granted (its race request's reply) starts the next race in the same
     /// room: its code and ticket become this client's, its code the room's "urcod", and the
-    /// room forgets the last race's winner, end and countdowns, so the next race counts down,
+    /// room forgets the last race's winner, end, countdowns and this player's road
+    /// fingerprint, so the next race compares the new roads, counts down,
     /// is recorded and settled as a race of its own. False outside a room.
     static bool StartNextRace(const RequestForRaceData& granted);
     /// The rematch's matchmaking: the race code the room holds (the last granted request's)

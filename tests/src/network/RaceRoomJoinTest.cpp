@@ -1,6 +1,7 @@
 #include "network/RaceRoomJoin.h"
 
 #include "core/GameConstants.h"
+#include "race/RoadHash.h"
 #include "tests/src/network/NetworkFixture.h"
 
 namespace Korvane::Tests {
@@ -126,6 +127,11 @@ TEST_F(RaceRoomJoinTest, AGrantedRematchGivesTheRoomTheNextRacesCodeAndForgetsTh
                                {"parn", "a-guid"}});
     ASSERT_TRUE(Until([&] { return other->CurrentRoom()->Property("gcdt") != nullptr; }));
 
+    other->SetPlayerProperties({{"rdh", "last-road"}});
+    ASSERT_TRUE(Until([&] {
+        const platform::RoomPlayer* ben = client->CurrentRoom()->Player(other->LocalActorNumber());
+        return ben && ben->customProperties.count("rdh");
+    }));
     ASSERT_TRUE(As(*other, [] { return RaceRoomJoin::StartNextRace({"KRNEXTCODE", "ticket"}); }));
     EXPECT_EQ(GameConstants::UniqueRoomCode, "KRNEXTCODE");
     EXPECT_EQ(other->joinTicket, "ticket") << "a later rejoin shows the new race's ticket";
@@ -135,10 +141,25 @@ TEST_F(RaceRoomJoinTest, AGrantedRematchGivesTheRoomTheNextRacesCodeAndForgetsTh
     for (const std::string& key : lastRace)
         EXPECT_EQ(client->CurrentRoom()->Property(key), nullptr) << key;
     EXPECT_NE(client->CurrentRoom()->Property("parn"), nullptr) << "the rematch marker stays";
+    ASSERT_TRUE(Until([&] {
+        return !client->CurrentRoom()
+                    ->Player(other->LocalActorNumber())
+                    ->customProperties.count("rdh");
+    })) << "the next race compares the new roads";
 
     GameConstants::UniqueRoomCode = "KRFIRSTCODE";  // the other side still holds the last one
     RaceRoomJoin::TakeRoomCode();
     EXPECT_EQ(GameConstants::UniqueRoomCode, "KRNEXTCODE");
+}
+
+TEST_F(RaceRoomJoinTest, TheNextRoomNeverSeesTheLastRacesRoadFingerprint) {
+    EXPECT_EQ(RaceRoomJoin::ROAD_HASH_PROP_KEY, RoadHash::ROAD_HASH_PROP_KEY);
+    ASSERT_TRUE(Connected(*client));
+    client->SetPlayerProperties({{"rdh", "last-road"}});
+    ASSERT_TRUE(RaceRoomJoin::JoinRace());
+    ASSERT_TRUE(Until([&] { return client->InRoom(); }));
+    EXPECT_FALSE(client->LocalPlayer()->customProperties.count("rdh"));
+    EXPECT_TRUE(client->LocalPlayer()->customProperties.count("uid"));
 }
 
 }  // namespace
