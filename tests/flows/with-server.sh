@@ -6,7 +6,9 @@
 #   data=NAME            the next flows use the data folder DATA_DIR-NAME (a second device)
 #   config=FILE.json     restarts the server with --config FILE over the same database; as the
 #                        first item the server's first start takes it, so its entries and
-#                        bonuses are the ones seeded (they are seeded into an empty database only)
+#                        bonuses are the ones seeded (they are seeded into an empty database only);
+#                        a restart takes a new port, so `rooms` comes after it (the room service
+#                        sends its reports to the server it was started with)
 #   seed=PLAYERSxRACES   restarts the server over the same database, seeding that many players
 #                        and races for money between them (once per database)
 #   silent               the next flows talk to a listener that never answers
