@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# After a race for money and its rematch in the same room: two races, each settled once
-# (race_ledger.sh).
+# After two races for money between the two flow players (a rematch in the same room, or a
+# second search from the lobby): two races, each settled once (race_ledger.sh).
 set -euo pipefail
 races=2
 # shellcheck source=race_ledger.sh
