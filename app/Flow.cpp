@@ -88,6 +88,19 @@ void ReadOutbox(const YAML::Node& value, FlowStep& step) {
     if (value["timeout"]) step.timeout = Number(value["timeout"], "timeout");
 }
 
+void ReadDrive(const YAML::Node& value, FlowStep& step) {
+    if (!value.IsMap() || !value["throttle"])
+        throw FlowError{LineOf(value), "drive needs {throttle: 0 to 1}"};
+    try {
+        step.throttle = value["throttle"].as<float>();
+    } catch (const YAML::Exception&) {
+        step.throttle = -1;
+    }
+    if (!(step.throttle >= 0 && step.throttle <= 1))
+        throw FlowError{LineOf(value), "throttle must be a number from 0 to 1"};
+    if (value["timeout"]) step.timeout = Number(value["timeout"], "timeout");
+}
+
 FlowStep ReadStep(const YAML::Node& node) {
     FlowStep step;
     step.line = LineOf(node);
@@ -101,7 +114,7 @@ FlowStep ReadStep(const YAML::Node& node) {
         throw FlowError{step.line,
                         "a step is one key (tap, input, back, wait, waitFor, "
                         "expectShown, expectText, expectNotShown, expectPicture, screenshot, "
-                        "outbox, network, drag, readFile, writeFile)"};
+                        "outbox, network, drag, readFile, writeFile, drive)"};
     const auto entry = *node.begin();
     const std::string key = entry.first.Scalar();
     const YAML::Node& value = entry.second;
@@ -159,6 +172,9 @@ FlowStep ReadStep(const YAML::Node& node) {
     } else if (key == "readFile") {
         step.kind = FlowStepKind::ReadFile;
         ReadFileStep(value, step);
+    } else if (key == "drive") {
+        step.kind = FlowStepKind::Drive;
+        ReadDrive(value, step);
     } else if (key == "network") {
         step.kind = FlowStepKind::Network;
         const std::string state = Scalar(value, "network");

@@ -19,6 +19,8 @@
 //       - waitFor: {scene: CarMultiplayer, timeout: 20}   # loaded, or asked of the room
 //       - readFile: {file: "${peer}/share.jsonl", pattern: "code: (\\w+)", into: code}
 //       - writeFile: {file: "${self}/ready", text: "ready"}   # a sign for another client
+//       - drive: {throttle: 0.9, timeout: 60}   # the player's car to the simple driver, once it
+//       exists
 //     A variable KORVANE_FLOW_VAR_name of the environment starts as the flow variable name.
 #include "platform/engine/Outcome.h"
 
@@ -44,7 +46,8 @@ enum class FlowStepKind {
     ExpectPicture,
     Drag,
     ReadFile,
-    WriteFile
+    WriteFile,
+    Drive
 };
 
 struct FlowStep {
@@ -56,7 +59,8 @@ struct FlowStep {
     std::string variable;    ///< outbox, readFile: the flow variable the value goes into
     std::string scene;       ///< waitFor: the scene loaded or synchronised in the room
     double seconds = 0;      ///< wait
-    double timeout = 10;     ///< waitFor, simulated seconds; outbox, seconds of the request
+    double timeout = 10;     ///< waitFor, drive: simulated seconds; outbox: of the request
+    float throttle = 1;      ///< drive, 0 to 1
     bool online = true;      ///< network
     float byX = 0, byY = 0;  ///< drag, pixels (y up)
 };

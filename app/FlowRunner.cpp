@@ -5,10 +5,14 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/rooms/RoomClient.h"
+#include "platform/vehicles/AutoDriver.h"
+#include "platform/vehicles/CarController.h"
+#include "platform/vehicles/PlayerVehicles.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiSystem.h"
+#include "track/TrackLayers.h"
 
 #include <fmt/format.h>
 
@@ -135,6 +139,8 @@ Outcome<void> FlowRunner::RunStep(const FlowStep& step) {
             return ReadFile(step);
         case FlowStepKind::WriteFile:
             return WriteFile(step);
+        case FlowStepKind::Drive:
+            return Drive(step);
         case FlowStepKind::Network:
             platform::Connectivity::Current().SetSimulatedOffline(!step.online);
             advanceFrame();
@@ -203,6 +209,28 @@ Outcome<void> FlowRunner::WriteFile(const FlowStep& step) {
     std::error_code error;
     std::filesystem::rename(partial, file.Value(), error);
     if (error) return FromError(fmt::format("writeFile {}: {}", file.Value(), error.message()));
+    return Outcome<void>::Success();
+}
+
+Outcome<void> FlowRunner::Drive(const FlowStep& step) {
+    platform::Engine& engine = ui.engine();
+    const double deadline = engine.time.unscaledTime + step.timeout;
+    platform::CarController* car = platform::PlayerVehicles::ActivePlayerVehicle(engine);
+    while (!car) {
+        if (engine.time.unscaledTime >= deadline)
+            return FromError(fmt::format("drive: no car of the player within {} s (scene {})",
+                                         step.timeout, engine.scenes.ActiveSceneName()));
+        advanceFrame();
+        car = platform::PlayerVehicles::ActivePlayerVehicle(engine);
+    }
+    // A second drive step on the same car changes the throttle of the driver it already has.
+    auto* driver = car->gameObject().GetComponent<platform::AutoDriver>();
+    if (!driver) driver = car->gameObject().AddComponent<platform::AutoDriver>();
+    driver->roadLayers = TrackLayers::RoadMask();
+    driver->throttle = step.throttle;
+    platform::Log::Info("flow: driving the {} at throttle {}", car->gameObject().name,
+                        step.throttle);
+    advanceFrame();
     return Outcome<void>::Success();
 }
 

@@ -53,6 +53,8 @@ private:
     /// Waits for `step.path` to hold a match of `step.text`; its first group becomes the variable.
     platform::Outcome<void> ReadFile(const FlowStep& step);
     platform::Outcome<void> WriteFile(const FlowStep& step);
+    /// Waits for the player's car and hands it to AutoDriver at the step's throttle.
+    platform::Outcome<void> Drive(const FlowStep& step);
     bool SceneReached(const std::string& scene) const;
     platform::Outcome<void> CheckText(const FlowStep& step) const;
     platform::Outcome<void> CheckPicture(const FlowStep& step) const;

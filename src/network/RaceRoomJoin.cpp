@@ -3,7 +3,10 @@
 #include "api/APIManager.h"
 #include "core/GameConstants.h"
 #include "core/GameEnums.h"
+#include "network/GameCountdownTimerExtensions.h"
+#include "network/GameManagerExtensions.h"
 #include "network/MultiplayerManager.h"
+#include "network/RaceCountdownTimerExtensions.h"
 #include "network/RoomPropertyTypes.h"
 #include "platform/device/Toast.h"
 #include "platform/engine/Log.h"
@@ -36,6 +39,10 @@ bool ServiceReady(const char* toast) {
 void PrepareLocalPlayer(bool withRaceLength) {
     platform::RoomClient* client = platform::RoomClient::Current();
     client->SetNickname(GameConstants::PlayerName);
+    // A fingerprint kept from the last race would go into the new room and be compared with
+    // the opponent's new road before this client publishes its own: the race would be called off.
+    client->SetPlayerProperties(
+        {{std::string(RaceRoomJoin::ROAD_HASH_PROP_KEY), platform::RoomValue(nullptr)}});
     client->SetPlayerProperties(RaceRoomJoin::PlayerProperties(withRaceLength));
 }
 
@@ -98,7 +105,12 @@ std::string RaceRoomJoin::RaceLogText() {
 bool RaceRoomJoin::JoinRace() {
     if (!ServiceReady(NOT_CONNECTED_TOAST)) return false;
     PrepareLocalPlayer(true);
-    const bool sent = MultiplayerManager::Instance->JoinRandomRoom(RoomProperties(), LobbyKeys());
+    // A room made by this search carries the race's code from its creation: an opponent who
+    // joins before the creator's first write still takes it, and both record one race.
+    platform::RoomProperties created = RoomProperties();
+    if (!GameConstants::UniqueRoomCode.empty())
+        created.emplace(Key(GameConstants::UNIQUE_ROOM_CODE), GameConstants::UniqueRoomCode);
+    const bool sent = MultiplayerManager::Instance->JoinRandomRoom(created, LobbyKeys());
     if (APIManager::Instance) APIManager::Instance->AddLog(RaceLogText());
     return sent;
 }
@@ -123,6 +135,33 @@ int RaceRoomJoin::WriteJoinProperties() {
     client->SetRoomProperties(changes);
     platform::Log::Info("********Random Seed Property are set in the room: {0}", seed);
     return seed;
+}
+
+bool RaceRoomJoin::StartNextRace(const RequestForRaceData& granted) {
+    platform::RoomClient* client = platform::RoomClient::Current();
+    if (granted.UniqueRoomCode.empty() || !client || !client->InRoom()) return false;
+    GameConstants::UniqueRoomCode = granted.UniqueRoomCode;
+    MultiplayerManager::UseJoinTicket(granted.JoinTicket);
+    const platform::RoomValue none(nullptr);
+    client->SetPlayerProperties({{Key(ROAD_HASH_PROP_KEY), none}});
+    return client->SetRoomProperties({
+        {Key(GameConstants::UNIQUE_ROOM_CODE), granted.UniqueRoomCode},
+        {Key(GameManagerExtensions::RACE_WINNER_PROP_KEY), none},
+        {Key(GameConstants::RACE_END), none},
+        {Key(GameConstants::RACE_WINNER_ID), none},
+        {Key(RaceCountdownTimerExtensions::COUNTDOWN_TIMER_PROP_KEY), none},
+        {Key(RaceCountdownTimerExtensions::IS_COUNTDOWN_TIMER_ENABLE_PROP_KEY), none},
+        {Key(GameCountdownTimerExtensions::COUNTDOWN_TIMER_PROP_KEY), none},
+    });
+}
+
+void RaceRoomJoin::TakeRoomCode() {
+    const platform::RoomClient* client = platform::RoomClient::Current();
+    const platform::Room* room = client && client->InRoom() ? client->CurrentRoom() : nullptr;
+    const platform::RoomValue* code =
+        room ? room->Property(GameConstants::UNIQUE_ROOM_CODE) : nullptr;
+    if (const std::string* text = code ? code->AsString() : nullptr)
+        GameConstants::UniqueRoomCode = *text;
 }
 
 }  // namespace Korvane

@@ -2,6 +2,7 @@
 
 #include "api/records/ReplyEnvelope.h"
 #include "api/records/RequestForRace.h"
+#include "network/RaceRoomJoin.h"
 #include "platform/rooms/Room.h"
 #include "platform/rooms/RoomClient.h"
 #include "screens/common/AccountPopupSupport.h"
@@ -19,6 +20,7 @@ bool RematchRequest::Send(const ReplyGuard& guard, std::function<void(const std:
         },
         [show, onGranted = std::move(onGranted)](const RequestForRace& reply) {
             if (reply.Status == ReplyStatus::SUCCESS) {
+                if (reply.Data) RaceRoomJoin::StartNextRace(*reply.Data);
                 if (onGranted) onGranted();
             } else if (show) {
                 show(reply.Message);

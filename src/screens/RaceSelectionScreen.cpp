@@ -8,6 +8,7 @@
 #include "core/GameEnums.h"
 #include "core/PlayerProfileStore.h"
 #include "network/MultiplayerManager.h"
+#include "network/RaceRoomJoin.h"
 #include "platform/device/Connectivity.h"
 #include "platform/device/Toast.h"
 #include "platform/engine/Awaitables.h"
@@ -124,13 +125,16 @@ void RaceSelectionScreen::Enable() {
     else
         platform::Toast::Show(NO_INTERNET_TOAST);
     // An accepted rematch goes straight back to matchmaking while the room still holds.
-    const platform::RoomClient* rooms = platform::RoomClient::Current();
+    platform::RoomClient* client = platform::RoomClient::Current();
     if (GameConstants::PlayAgain && MultiplayerManager::Instance &&
-        MultiplayerManager::Instance->IsConnected() && rooms && rooms->InRoom()) {
+        MultiplayerManager::Instance->IsConnected() && client && client->InRoom()) {
+        RaceRoomJoin::TakeRoomCode();
         Leave(ScreenName::MatchMakingScreen);
         return;
     }
-    platform::RoomClient* client = platform::RoomClient::Current();
+    // Back from a race without a rematch (the result screens' home button): the race's room is
+    // left, or the next search could not start from inside it.
+    if (client && client->InRoom()) client->LeaveRoom(true);
     room.Attach(client);
     if (client)
         room.Add(client->joinedRoom, [] { GoToScreen(ScreenName::MatchMakingScreen, SELF); });

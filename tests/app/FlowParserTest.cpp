@@ -70,6 +70,12 @@ TEST(FlowParserTest, BadInputNamesTheFileAndTheLine) {
         {"steps:\n  - readFile: {file: f, pattern: \"(a)\", into: \"${x}\"}\n",
          "bad.yaml:2: into must be a plain"},
         {"steps:\n  - writeFile: {file: f}\n", "bad.yaml:2: writeFile needs {file: ..., text:"},
+        {"steps:\n  - drive: 0.9\n", "bad.yaml:2: drive needs {throttle: 0 to 1}"},
+        {"steps:\n  - drive: {timeout: 5}\n", "bad.yaml:2: drive needs {throttle: 0 to 1}"},
+        {"steps:\n  - drive: {throttle: fast}\n", "bad.yaml:2: throttle must be a number"},
+        {"steps:\n  - drive: {throttle: 1.5}\n", "bad.yaml:2: throttle must be a number"},
+        {"steps:\n  - drive: {throttle: -0.1}\n", "bad.yaml:2: throttle must be a number"},
+        {"steps:\n  - drive: {throttle: 1, timeout: no}\n", "bad.yaml:2: timeout must be"},
     };
     for (const Case& c : cases) {
         auto flow = ParseFlow(c.yaml, "bad.yaml");
@@ -108,6 +114,21 @@ TEST(FlowParserTest, ReadsASceneWaitAndAFileRead) {
     EXPECT_EQ(read.text, "code: (\\w+)");
     EXPECT_EQ(read.variable, "code");
     EXPECT_DOUBLE_EQ(read.timeout, 4);
+}
+
+TEST(FlowParserTest, ReadsADriveStepWithItsThrottleAndTimeout) {
+    auto flow =
+        ParseFlow("steps:\n  - drive: {throttle: 0.9, timeout: 45}\n  - drive: {throttle: 0}\n",
+                  "drive.yaml");
+    ASSERT_TRUE(flow) << flow.Error();
+    const FlowStep& timed = flow.Value().steps.at(0);
+    EXPECT_EQ(timed.kind, FlowStepKind::Drive);
+    EXPECT_FLOAT_EQ(timed.throttle, 0.9f);
+    EXPECT_DOUBLE_EQ(timed.timeout, 45);
+    const FlowStep& stopped = flow.Value().steps.at(1);
+    EXPECT_EQ(stopped.line, 3);
+    EXPECT_FLOAT_EQ(stopped.throttle, 0);
+    EXPECT_DOUBLE_EQ(stopped.timeout, 10);
 }
 
 TEST(FlowParserTest, ExpandsVariables) {

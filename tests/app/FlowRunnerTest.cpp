@@ -5,15 +5,21 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Simulation.h"
+#include "platform/vehicles/AutoDriver.h"
+#include "platform/vehicles/CarController.h"
+#include "platform/vehicles/PlayerVehicles.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiSystem.h"
+#include "tests/platform/vehicles/VehicleRoad.h"
+#include "track/TrackLayers.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -245,6 +251,52 @@ TEST_F(FlowRunnerTest, AWaitForASceneGivesUpNamingTheActiveOne) {
     EXPECT_NE(result.Error().find("t.yaml:2: waitFor scene CarMultiplayer: not reached within 1 s"),
               std::string::npos)
         << result.Error();
+}
+
+// Puts the player's car on the road once the given unscaled seconds have passed, as a race
+// scene spawns it after its load.
+class SpawnCarAfter : public platform::Component {
+public:
+    double seconds = 0;
+    platform::CarController* car = nullptr;
+    void OnUpdate() override {
+        if (car || engine().time.unscaledTime < seconds) return;
+        car = vehicles_test::MakeCar(engine(), {0, 1, 5}, false);
+        platform::PlayerVehicles::RegisterPlayerVehicle(engine(), car);
+    }
+};
+
+TEST_F(FlowRunnerTest, DriveWaitsForThePlayersCarAndHandsItToTheDriver) {
+    vehicles_test::BuildRoad(sim.engine(), 5);
+    auto* spawner = platform::GameObject::Create("Spawner")->AddComponent<SpawnCarAfter>();
+    spawner->seconds = sim.engine().time.unscaledTime + 1.5;
+    auto result = RunYaml(R"(steps:
+  - drive: {throttle: 0.8, timeout: 5}
+  - wait: 4
+  - drive: {throttle: 0.5}
+)");
+    ASSERT_TRUE(result) << result.Error();
+    ASSERT_NE(spawner->car, nullptr);
+    platform::GameObject& car = spawner->car->gameObject();
+    ASSERT_EQ(car.GetComponents<platform::AutoDriver>().size(), 1u);
+    const auto* driver = car.GetComponent<platform::AutoDriver>();
+    EXPECT_FLOAT_EQ(driver->throttle, 0.5f);
+    EXPECT_EQ(driver->roadLayers, TrackLayers::RoadMask());
+    EXPECT_GT(car.transform().position().z, 15) << "the driver never drove the car";
+    EXPECT_LT(std::fabs(car.transform().position().x), 2);
+    platform::GameObject::Destroy(&car);
+    sim.Step();
+    platform::Layers::SetName(vehicles_test::ROAD_LAYER, "");
+}
+
+TEST_F(FlowRunnerTest, DriveWithoutACarGivesUpAfterItsTimeOut) {
+    const double start = sim.engine().time.unscaledTime;
+    auto result = RunYaml("steps:\n  - wait: 0.2\n  - drive: {throttle: 1, timeout: 0.5}\n");
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.Error().find("t.yaml:3: drive: no car of the player within 0.5 s"),
+              std::string::npos)
+        << result.Error();
+    EXPECT_NEAR(sim.engine().time.unscaledTime - start, 0.7, 0.05);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 # Usage: with-server.sh BUILD_DIR DATA_DIR ITEM [ITEM...], the items in order:
 #   FLOW.yaml            a fresh start of the client over the current data folder (a restart)
 #   data=NAME            the next flows use the data folder DATA_DIR-NAME (a second device)
-#   config=FILE.json     restarts the server with --config FILE over the same database
+#   config=FILE.json     restarts the server with --config FILE over the same database; as the
+#                        first item the server's first start takes it, so its entries and
+#                        bonuses are the ones seeded (they are seeded into an empty database only);
+#                        a restart takes a new port, so `rooms` comes after it (the room service
+#                        sends its reports to the server it was started with)
 #   seed=PLAYERSxRACES   restarts the server over the same database, seeding that many players
 #                        and races for money between them (once per database)
 #   silent               the next flows talk to a listener that never answers
@@ -137,7 +141,12 @@ run_client() {
 }
 
 "$root/scripts/local-config" >/dev/null
-start_server
+if [[ "${1:-}" == config=* ]]; then
+  start_server "${1#config=}"
+  shift
+else
+  start_server
+fi
 current_data=$data
 rm -rf "$data"
 rm -f "$data".client.log "$data"-*.client.log "$data".client-?.log

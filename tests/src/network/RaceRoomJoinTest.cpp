@@ -1,6 +1,7 @@
 #include "network/RaceRoomJoin.h"
 
 #include "core/GameConstants.h"
+#include "race/RoadHash.h"
 #include "tests/src/network/NetworkFixture.h"
 
 namespace Korvane::Tests {
@@ -86,6 +87,79 @@ TEST_F(RaceRoomJoinTest, TheMasterWritesItsCodeAndTheJoinerAdoptsItWhileTheLater
     EXPECT_EQ(*client->CurrentRoom()->Property("urcod"), platform::RoomValue("KRFIRSTCODE"));
     EXPECT_GE(second, 0);
     EXPECT_LT(second, RaceRoomJoin::SEED_COUNT);
+}
+
+TEST_F(RaceRoomJoinTest, AJoinerBeforeTheMastersFirstWriteStillTakesTheRoomsRaceCode) {
+    ASSERT_TRUE(Connected(*client));
+    ASSERT_TRUE(RaceRoomJoin::JoinRace());
+    ASSERT_TRUE(Until([&] { return client->InRoom(); }));
+    ASSERT_NE(client->CurrentRoom()->Property("urcod"), nullptr) << "created with the code";
+    EXPECT_EQ(*client->CurrentRoom()->Property("urcod"), platform::RoomValue("KRFIRSTCODE"));
+
+    auto other = NewClient("ben");
+    ASSERT_TRUE(Connected(*other));
+    GameConstants::UniqueRoomCode = "KRSECONDCODE";
+    ASSERT_TRUE(As(*other, [] { return RaceRoomJoin::JoinRace(); }));
+    ASSERT_TRUE(Until([&] { return other->InRoom(); }));
+    EXPECT_EQ(other->CurrentRoom()->name, "KRFIRSTCODE") << "the equal search meets the room";
+    As(*other, [] { return RaceRoomJoin::WriteJoinProperties(); });
+    EXPECT_EQ(GameConstants::UniqueRoomCode, "KRFIRSTCODE") << "the joiner takes the creator's";
+    EXPECT_EQ(*client->CurrentRoom()->Property("urcod"), platform::RoomValue("KRFIRSTCODE"));
+}
+
+TEST_F(RaceRoomJoinTest, AGrantedRematchGivesTheRoomTheNextRacesCodeAndForgetsTheLastRace) {
+    EXPECT_FALSE(RaceRoomJoin::StartNextRace({"KRNEXTCODE", "ticket"})) << "outside a room";
+    EXPECT_EQ(GameConstants::UniqueRoomCode, "KRFIRSTCODE");
+    ASSERT_TRUE(Connected(*client));
+    ASSERT_TRUE(RaceRoomJoin::JoinRace());
+    ASSERT_TRUE(Until([&] { return client->InRoom(); }));
+    auto other = NewClient("ben");
+    ASSERT_TRUE(Connected(*other));
+    ASSERT_TRUE(other->JoinRoom("KRFIRSTCODE"));
+    ASSERT_TRUE(Until([&] { return other->InRoom(); }));
+    const std::vector<std::string> lastRace{"rcw", "gre", "rwi", "cdt", "ecdt", "gcdt"};
+    client->SetRoomProperties({{"rcw", int32_t{1}},
+                               {"gre", true},
+                               {"rwi", int32_t{1}},
+                               {"cdt", int32_t{5000}},
+                               {"ecdt", true},
+                               {"gcdt", int32_t{9000}},
+                               {"parn", "a-guid"}});
+    ASSERT_TRUE(Until([&] { return other->CurrentRoom()->Property("gcdt") != nullptr; }));
+
+    other->SetPlayerProperties({{"rdh", "last-road"}});
+    ASSERT_TRUE(Until([&] {
+        const platform::RoomPlayer* ben = client->CurrentRoom()->Player(other->LocalActorNumber());
+        return ben && ben->customProperties.count("rdh");
+    }));
+    ASSERT_TRUE(As(*other, [] { return RaceRoomJoin::StartNextRace({"KRNEXTCODE", "ticket"}); }));
+    EXPECT_EQ(GameConstants::UniqueRoomCode, "KRNEXTCODE");
+    EXPECT_EQ(other->joinTicket, "ticket") << "a later rejoin shows the new race's ticket";
+    ASSERT_TRUE(Until([&] {
+        return *client->CurrentRoom()->Property("urcod") == platform::RoomValue("KRNEXTCODE");
+    }));
+    for (const std::string& key : lastRace)
+        EXPECT_EQ(client->CurrentRoom()->Property(key), nullptr) << key;
+    EXPECT_NE(client->CurrentRoom()->Property("parn"), nullptr) << "the rematch marker stays";
+    ASSERT_TRUE(Until([&] {
+        return !client->CurrentRoom()
+                    ->Player(other->LocalActorNumber())
+                    ->customProperties.count("rdh");
+    })) << "the next race compares the new roads";
+
+    GameConstants::UniqueRoomCode = "KRFIRSTCODE";  // the other side still holds the last one
+    RaceRoomJoin::TakeRoomCode();
+    EXPECT_EQ(GameConstants::UniqueRoomCode, "KRNEXTCODE");
+}
+
+TEST_F(RaceRoomJoinTest, TheNextRoomNeverSeesTheLastRacesRoadFingerprint) {
+    EXPECT_EQ(RaceRoomJoin::ROAD_HASH_PROP_KEY, RoadHash::ROAD_HASH_PROP_KEY);
+    ASSERT_TRUE(Connected(*client));
+    client->SetPlayerProperties({{"rdh", "last-road"}});
+    ASSERT_TRUE(RaceRoomJoin::JoinRace());
+    ASSERT_TRUE(Until([&] { return client->InRoom(); }));
+    EXPECT_FALSE(client->LocalPlayer()->customProperties.count("rdh"));
+    EXPECT_TRUE(client->LocalPlayer()->customProperties.count("uid"));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "screens/RaceSelectionScreen.h"
 
+#include "platform/rooms/LoopbackBackend.h"
+#include "platform/rooms/LoopbackService.h"
+#include "platform/rooms/RoomClient.h"
 #include "screens/AppUpdatePopup.h"
 #include "tests/src/screens/StartScreensFixture.h"
 
@@ -150,6 +153,27 @@ TEST_F(RaceSelectionScreenTest, ContinueOnTheUpdatePromptLeavesTheLobbyUsableFor
     EXPECT_EQ(RequestCount(AUTO_LOGIN), 2u) << "the lobby shown again checks the login again";
     EXPECT_FALSE(update->isActive()) << "and does not trap the player in the prompt";
     EXPECT_TRUE(IsCurrent(ScreenName::RaceSelectionScreen));
+}
+
+TEST_F(RaceSelectionScreenTest, BackFromARaceWithoutARematchTheRaceRoomIsLeft) {
+    platform::LoopbackService rooms{sim.engine()};
+    platform::RoomClient client(sim.engine(), std::make_unique<platform::LoopbackBackend>(rooms));
+    platform::RoomClient::SetCurrent(&client);
+    client.Connect();
+    ASSERT_TRUE(sim.SimulateUntil([&] { return client.IsConnectedAndReady(); }, 5));
+    platform::RoomOptions options;
+    options.maxPlayers = 2;
+    ASSERT_TRUE(client.CreateRoom(std::nullopt, options));
+    ASSERT_TRUE(sim.SimulateUntil([&] { return client.InRoom(); }, 5));
+    GameConstants::PlayAgain = false;
+    fake.SetReply(AUTO_LOGIN, 200, R"({"status":10,"message":"Hello"})");
+    LoadLobby(true);
+    EXPECT_TRUE(sim.SimulateUntil([&] { return !client.InRoom(); }, 5))
+        << "a search from the lobby could not start inside the old room";
+    EXPECT_TRUE(IsCurrent(ScreenName::RaceSelectionScreen));
+    sim.engine().scenes.LoadScene("Empty");
+    sim.Step(2);
+    platform::RoomClient::SetCurrent(nullptr);
 }
 
 }  // namespace
