@@ -16,6 +16,7 @@ KV_LINK_COMPONENT(WorldLabel);
 
 // vehicles
 KV_LINK_COMPONENT(AutoDriver);
+KV_LINK_COMPONENT(PlayerDrivingControls);
 KV_LINK_COMPONENT(BikeController);
 KV_LINK_COMPONENT(BikeFollowCamera);
 KV_LINK_COMPONENT(CarController);
@@ -23,6 +24,7 @@ KV_LINK_COMPONENT(VehicleFollowCamera);
 
 // widgets
 KV_LINK_COMPONENT(Button);
+KV_LINK_COMPONENT(HoldButton);
 KV_LINK_COMPONENT(Canvas);
 KV_LINK_COMPONENT(CanvasGroup);
 KV_LINK_COMPONENT(ContentSizeFitter);

@@ -4,7 +4,32 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 namespace platform {
+namespace {
+
+/// The held driving key of an SDL key: the arrows and W/A/S/D.
+std::optional<UiKey> DrivingKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_UP:
+        case SDLK_w:
+            return UiKey::Up;
+        case SDLK_DOWN:
+        case SDLK_s:
+            return UiKey::Down;
+        case SDLK_LEFT:
+        case SDLK_a:
+            return UiKey::Left;
+        case SDLK_RIGHT:
+        case SDLK_d:
+            return UiKey::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void WindowInput::SetWindowSize(int widthPoints, int heightPoints) {
     windowWidth = widthPoints;
@@ -49,7 +74,15 @@ WindowInput::Action WindowInput::Handle(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             input.EnterText(event.text.text);
             return Action::None;
+        case SDL_KEYUP:
+            if (auto key = DrivingKey(event.key.keysym.sym)) input.SetKeyHeld(*key, false);
+            return Action::None;
         case SDL_KEYDOWN:
+            if (auto key = DrivingKey(event.key.keysym.sym)) {
+                // Letters typed into a field do not drive.
+                if (!input.focused()) input.SetKeyHeld(*key, true);
+                return Action::None;
+            }
             switch (event.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
@@ -74,6 +107,7 @@ WindowInput::Action WindowInput::Handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     return Action::Resized;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.ReleaseAllKeys();  // its key-up events go to another window
                     return Action::FocusLost;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     return Action::FocusGained;

@@ -2,8 +2,8 @@
 // Turns window events into the UI's input, as a phone would deliver them: the left mouse
 // button is the finger (press, drag, release), the wheel scrolls what lies under the pointer,
 // typed text goes to the focused input field, Escape (and the Android back key) is the back
-// key, Enter and Backspace edit the field. It also reports what the window loop itself must
-// act on: quitting, a new size, a screenshot.
+// key, Enter and Backspace edit the field, the arrows and W/A/S/D are held driving keys. It also
+// reports what the window loop itself must act on: quitting, a new size, a screenshot.
 #include "platform/engine/Vector2.h"
 
 union SDL_Event;

@@ -6,6 +6,7 @@ list(APPEND KORVANE_PLATFORM_SOURCES
     vehicles/CarController.cpp
     vehicles/CarTuning.cpp
     vehicles/GroundRaycaster.cpp
+    vehicles/PlayerDrivingControls.cpp
     vehicles/PlayerVehicles.cpp
     vehicles/VehicleFollowCamera.cpp
 )

@@ -3,6 +3,7 @@ list(APPEND KORVANE_PLATFORM_SOURCES
     widgets/Canvas.cpp
     widgets/CanvasGroup.cpp
     widgets/ContentSizeFitter.cpp
+    widgets/HoldButton.cpp
     widgets/HorizontalLayoutGroup.cpp
     widgets/Image.cpp
     widgets/InputField.cpp

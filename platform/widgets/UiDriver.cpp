@@ -5,6 +5,7 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/Graphic.h"
+#include "platform/widgets/HoldButton.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Selectable.h"
 #include "platform/widgets/Slider.h"
@@ -293,6 +294,26 @@ Outcome<float> UiDriver::SetSlider(std::string_view path, float value) {
 
 void UiDriver::PressBack() {
     ui.input().PressKey(UiKey::Back);
+}
+
+Outcome<void> UiDriver::Hold(std::string_view path) {
+    auto button = Get<HoldButton>(path);
+    if (!button) return Outcome<void>::Failure(button.Error());
+    auto point = Reach(path, button.Value()->gameObject());
+    if (!point) return Outcome<void>::Failure(point.Error());
+    ui.input().PointerDown(point.Value());
+    if (!button.Value()->IsHeld())
+        return Outcome<void>::Failure(
+            fmt::format("{}: not held after the pointer went down", path));
+    return Outcome<void>::Success();
+}
+
+Outcome<void> UiDriver::Release(std::string_view path) {
+    auto button = Get<HoldButton>(path);
+    if (!button) return Outcome<void>::Failure(button.Error());
+    if (ui.input().IsPointerDown()) ui.input().PointerUp(ui.input().pointerPosition());
+    button.Value()->Release();
+    return Outcome<void>::Success();
 }
 
 Outcome<std::string> UiDriver::ReadText(std::string_view path) const {

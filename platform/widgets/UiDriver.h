@@ -54,6 +54,10 @@ public:
     /// Checks the slider can be reached, then sets it; gives the value it took.
     Outcome<float> SetSlider(std::string_view path, float value);
     void PressBack();
+    /// Puts the pointer down on a HoldButton's centre and keeps it there until Release.
+    Outcome<void> Hold(std::string_view path);
+    /// Lets the pointer up where it is, which lets go of the held button.
+    Outcome<void> Release(std::string_view path);
     /// Presses at the element's centre, moves the pointer by `by` (pixels) in `steps` moves
     /// with `betweenMoves` after each (a frame, so a list follows the finger), and lets go.
     Outcome<void> Drag(std::string_view path, Vector2 by, const std::function<void()>& betweenMoves,

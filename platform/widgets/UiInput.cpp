@@ -172,7 +172,21 @@ void UiInput::PressKey(UiKey key) {
             if (focus && focus->IsActiveAndEnabled() && focus->IsInteractable())
                 focus->DeleteBackward();
             return;
+        case UiKey::Up:
+        case UiKey::Down:
+        case UiKey::Left:
+        case UiKey::Right:
+            return;  // held, not pressed: see SetKeyHeld
     }
+}
+
+void UiInput::SetKeyHeld(UiKey key, bool held) {
+    const unsigned bit = 1u << static_cast<unsigned>(key);
+    heldKeys = held ? heldKeys | bit : heldKeys & ~bit;
+}
+
+bool UiInput::IsKeyHeld(UiKey key) const {
+    return (heldKeys & (1u << static_cast<unsigned>(key))) != 0;
 }
 
 void UiInput::SetFocus(InputField* field) {

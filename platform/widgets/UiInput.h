@@ -12,6 +12,9 @@
 // of the frame it fell in (a press between frames: the next frame). A pointer down on an
 // interactable input field gives it the focus (typed text goes there); a pointer down
 // anywhere else takes the focus away, and Enter ends a one-line field's edit.
+//
+// The driving keys (Up, Down, Left, Right) are held: down until their key goes up, or until
+// the window loses the focus (ReleaseAllKeys). Without a window nothing is held unless set.
 #include "platform/engine/Event.h"
 #include "platform/engine/Vector2.h"
 
@@ -26,7 +29,7 @@ class UiSystem;
 class UiPointerHandler;
 struct PointerEvent;
 
-enum class UiKey { Back, Enter, Backspace };
+enum class UiKey { Back, Enter, Backspace, Up, Down, Left, Right };
 
 class UiInput {
 public:
@@ -56,6 +59,9 @@ public:
     void EnterText(std::string_view utf8);
     void PressKey(UiKey key);
     bool BackPressedThisFrame() const { return backThisFrame; }
+    void SetKeyHeld(UiKey key, bool held);
+    bool IsKeyHeld(UiKey key) const;
+    void ReleaseAllKeys() { heldKeys = 0; }
     Event<> backPressed;
 
     InputField* focused() const { return focus; }
@@ -86,6 +92,7 @@ private:
     Vector2 lastPosition;
     InputField* focus = nullptr;
     bool backThisFrame = false;
+    unsigned heldKeys = 0;  ///< one bit per UiKey
 };
 
 }  // namespace platform

@@ -203,3 +203,45 @@ TEST_F(WindowInputTest, WindowEventsBecomeTheLoopsActions) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event KeyUp(SDL_Keycode key) {
+    SDL_Event e = Key(key);
+    e.type = SDL_KEYUP;
+    return e;
+}
+
+SDL_Event Focus(Uint8 change) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = change;
+    return e;
+}
+
+TEST_F(WindowInputTest, DrivingKeysAreHeldUntilTheirKeyUpOrTheFocusGoes) {
+    const struct {
+        SDL_Keycode key;
+        UiKey held;
+    } cases[] = {{SDLK_UP, UiKey::Up},       {SDLK_w, UiKey::Up},      {SDLK_DOWN, UiKey::Down},
+                 {SDLK_s, UiKey::Down},      {SDLK_LEFT, UiKey::Left}, {SDLK_a, UiKey::Left},
+                 {SDLK_RIGHT, UiKey::Right}, {SDLK_d, UiKey::Right}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        EXPECT_FALSE(ui.input().IsKeyHeld(c.held));
+        EXPECT_EQ(input.Handle(Key(c.key)), Action::None);
+        EXPECT_TRUE(ui.input().IsKeyHeld(c.held));
+        input.Handle(KeyUp(c.key));
+        EXPECT_FALSE(ui.input().IsKeyHeld(c.held));
+    }
+    input.Handle(Key(SDLK_UP));
+    input.Handle(Key(SDLK_LEFT));
+    EXPECT_FALSE(ui.input().BackPressedThisFrame());
+    EXPECT_EQ(input.Handle(Focus(SDL_WINDOWEVENT_FOCUS_LOST)), Action::FocusLost);
+    EXPECT_FALSE(ui.input().IsKeyHeld(UiKey::Up));
+    EXPECT_FALSE(ui.input().IsKeyHeld(UiKey::Left));
+    input.Handle(Key(SDLK_ESCAPE));
+    EXPECT_TRUE(ui.input().BackPressedThisFrame());
+}
+
+}  // namespace

@@ -2,6 +2,7 @@ list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     vehicles/BikeControllerTest.cpp
     vehicles/CarControllerTest.cpp
     vehicles/FollowCameraTest.cpp
+    vehicles/PlayerDrivingControlsTest.cpp
     vehicles/VehicleLineupTest.cpp
     vehicles/VehicleModelTest.cpp
     vehicles/VehicleTemplateTest.cpp

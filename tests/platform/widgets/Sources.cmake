@@ -1,6 +1,7 @@
 list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     widgets/CanvasGroupTest.cpp
     widgets/HitTestingTest.cpp
+    widgets/HoldButtonTest.cpp
     widgets/InputFieldTest.cpp
     widgets/LayoutGroupTest.cpp
     widgets/RectMask2DTest.cpp
