@@ -9,6 +9,7 @@
 #include "race/BikeMultiplayer.h"
 #include "race/BikeNetworkSync.h"
 #include "race/GameplayScreen.h"
+#include "race/RankOrder.h"
 #include "race/RespawnTimer.h"
 #include "track/BlockGenerator.h"
 
@@ -40,25 +41,9 @@ void BikeMultiplayer::UpdatePlayerRank() {
     for (platform::GameObject* object :
          platform::GameObject::FindGameObjectsWithTag(BlockGenerator::VEHICLE_TAG))
         if (auto* bike = object->GetComponent<BikeNetworkSync>()) networkPlayers.push_back(bike);
-    const int length = FINITE_TRACK_LENGTH * 100;
-    auto progress = [length](const BikeNetworkSync& bike) {
-        return length == 0 ? 0.0f : std::fabs(bike.transform().position().z) / length;
-    };
-    if (networkPlayers.size() == 2) {
-        const BikeNetworkSync& first = *networkPlayers[0];
-        const BikeNetworkSync& second = *networkPlayers[1];
-        const float a = progress(first);
-        const float b = progress(second);
-        if (a > b)
-            UpdatePlayerRanksWithProgress(first.PlayerName(), second.PlayerName(), a, b);
-        else
-            UpdatePlayerRanksWithProgress(second.PlayerName(), first.PlayerName(), b, a);
-    } else if (networkPlayers.size() == 1) {
-        const BikeNetworkSync& only = *networkPlayers[0];
-        UpdatePlayerRanksWithProgress(only.PlayerName(), "", progress(only), 0);
-    } else {
-        UpdatePlayerRanksWithProgress("", "", 0, 0);
-    }
+    const RankOrder order = RankOrder::Of(networkPlayers, FINITE_TRACK_LENGTH);
+    UpdatePlayerRanksWithProgress(order.first.name, order.second.name, order.first.progress,
+                                  order.second.progress);
 }
 
 void BikeMultiplayer::UpdatePlayerRanksWithProgress(const std::string& rank1PlayerName,

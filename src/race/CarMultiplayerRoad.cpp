@@ -16,6 +16,7 @@
 #include "race/GameplayScreen.h"
 #include "race/RaceCar.h"
 #include "race/RaceScreenLookup.h"
+#include "race/RankOrder.h"
 #include "race/RoadRecentre.h"
 
 #include <cmath>
@@ -45,25 +46,9 @@ void CarMultiplayer::UpdatePlayerRank() {
             if (auto* car = view->GetComponent<RaceCar>();
                 car && car->gameObject().ActiveInHierarchy())
                 networkPlayers.push_back(car);
-    const int length = FINITE_TRACK_LENGTH * 100;
-    auto progress = [length](const RaceCar& car) {
-        return length == 0 ? 0.0f : std::fabs(car.transform().position().z) / length;
-    };
-    if (networkPlayers.size() == 2) {
-        const RaceCar& first = *networkPlayers[0];
-        const RaceCar& second = *networkPlayers[1];
-        const float a = progress(first);
-        const float b = progress(second);
-        if (a > b)
-            UpdatePlayerRanksWithProgress(first.PlayerName(), second.PlayerName(), a, b);
-        else
-            UpdatePlayerRanksWithProgress(second.PlayerName(), first.PlayerName(), b, a);
-    } else if (networkPlayers.size() == 1) {
-        const RaceCar& only = *networkPlayers[0];
-        UpdatePlayerRanksWithProgress(only.PlayerName(), "", progress(only), 0);
-    } else {
-        UpdatePlayerRanksWithProgress("", "", 0, 0);
-    }
+    const RankOrder order = RankOrder::Of(networkPlayers, FINITE_TRACK_LENGTH);
+    UpdatePlayerRanksWithProgress(order.first.name, order.second.name, order.first.progress,
+                                  order.second.progress);
 }
 
 void CarMultiplayer::UpdatePlayerRanksWithProgress(const std::string& rank1PlayerName,
