@@ -127,11 +127,13 @@ TEST_F(CarRaceTest, AnOpponentWhoNeverArrivesLeavesTheWaitingPlayerTheWinner) {
     ASSERT_TRUE(Until([] { return GameManager::instance->isWinnerDeclare; }));
     // Declared by the time-out alone, after the configured wait.
     EXPECT_GE(declared - loaded, 30);
-    bool logged = false;
-    for (const auto& request : fake.Requests())
-        for (const auto& [key, value] : request.fields)
-            logged |= value.find("Opponent left the match") != std::string::npos;
-    EXPECT_TRUE(logged);
+    // The race-log request travels on the HTTP thread: it reaches the fake a little later.
+    EXPECT_TRUE(Until([&] {
+        for (const auto& request : fake.Requests())
+            for (const auto& [key, value] : request.fields)
+                if (value.find("Opponent left the match") != std::string::npos) return true;
+        return false;
+    }));
     EXPECT_EQ(ShownScreen(), "WinnerScreen");
     ASSERT_TRUE(Until([&] { return EndReports().size() == 1; }));
     EXPECT_EQ(EndReports(), (std::vector<std::string>{"Y"}));
