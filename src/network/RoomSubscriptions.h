@@ -1,6 +1,7 @@
 #pragma once
 // The listeners a component keeps on a room client while it is enabled. Clear() removes them;
 // when the client is destroyed first, they go with it and Clear() has nothing left to do.
+#include "core/EventSubscriptions.h"
 #include "platform/engine/Event.h"
 #include "platform/rooms/RoomClient.h"
 
@@ -23,7 +24,7 @@ public:
         attached = client;
         if (!attached) return;
         Add(attached->destroying, [this] {
-            removers.clear();
+            listeners.Forget();
             attached = nullptr;
         });
     }
@@ -31,20 +32,17 @@ public:
 
     template <typename... Args, typename Listener>
     void Add(platform::Event<Args...>& event, Listener listener) {
-        const platform::SubscriptionId id = event.Subscribe(std::move(listener));
-        removers.push_back([&event, id] { event.Unsubscribe(id); });
+        listeners.Add(event, std::move(listener));
     }
 
     void Clear() {
-        for (auto& remove : removers)
-            remove();
-        removers.clear();
+        listeners.Clear();
         attached = nullptr;
     }
 
 private:
     platform::RoomClient* attached = nullptr;
-    std::vector<std::function<void()>> removers;
+    EventSubscriptions listeners;
 };
 
 }  // namespace Korvane

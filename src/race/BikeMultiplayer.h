@@ -5,6 +5,7 @@
 // bikes by distance every frame, hides the recentre button while the local bike lies crashed,
 // puts it back on the road, brakes both bikes for good once the race is over, and returns to the
 // start scene when the room is left or the connection drops.
+#include "core/EventSubscriptions.h"
 #include "core/RaceType.h"
 #include "core/ThemeType.h"
 #include "network/RoomSubscriptions.h"
@@ -109,7 +110,7 @@ private:
 
     RoadRecentre recentre;
     RoomSubscriptions room;
-    std::vector<std::function<void()>> unsubscribe;
+    EventSubscriptions raceEvents;  ///< the countdowns' and the race's events while enabled
     platform::TaskHandle startTask;
     platform::SubscriptionId resetClick = 0;
     bool started = false;

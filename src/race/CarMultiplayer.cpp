@@ -60,17 +60,11 @@ void CarMultiplayer::OnCreate() {
 }
 
 void CarMultiplayer::OnEnable() {
-    unsubscribe.clear();
-    const auto started =
-        RaceCountdownTimer::OnRaceCountdownTimerStarted.Subscribe([this] { OnCountdownStarted(); });
-    const auto ends =
-        RaceCountdownTimer::OnRaceCountdownTimerEnds.Subscribe([this] { OnCountdownEnds(); });
-    const auto raceEnds = GameManager::OnRaceEnds.Subscribe([this] { OnRaceEnds(); });
-    unsubscribe.push_back(
-        [started] { RaceCountdownTimer::OnRaceCountdownTimerStarted.Unsubscribe(started); });
-    unsubscribe.push_back(
-        [ends] { RaceCountdownTimer::OnRaceCountdownTimerEnds.Unsubscribe(ends); });
-    unsubscribe.push_back([raceEnds] { GameManager::OnRaceEnds.Unsubscribe(raceEnds); });
+    raceEvents.Clear();
+    raceEvents.Add(RaceCountdownTimer::OnRaceCountdownTimerStarted,
+                   [this] { OnCountdownStarted(); });
+    raceEvents.Add(RaceCountdownTimer::OnRaceCountdownTimerEnds, [this] { OnCountdownEnds(); });
+    raceEvents.Add(GameManager::OnRaceEnds, [this] { OnRaceEnds(); });
     room.Attach(Client());
     if (!room.Client()) return;
     platform::RoomClient& client = *room.Client();
@@ -81,9 +75,7 @@ void CarMultiplayer::OnEnable() {
 }
 
 void CarMultiplayer::OnDisable() {
-    for (auto& remove : unsubscribe)
-        remove();
-    unsubscribe.clear();
+    raceEvents.Clear();
     room.Clear();
 }
 

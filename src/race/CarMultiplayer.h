@@ -4,6 +4,7 @@
 // its role's spawn point, ranks both cars by distance every frame, puts a stranded car back on
 // the road, and returns to the start scene when the room is left or the connection drops. The
 // race itself (start, winner, end) belongs to GameManager and the countdowns; this scene reacts.
+#include "core/EventSubscriptions.h"
 #include "core/RaceType.h"
 #include "core/ThemeType.h"
 #include "network/RoomSubscriptions.h"
@@ -101,7 +102,7 @@ private:
     void DisableResetButton();
 
     RoomSubscriptions room;
-    std::vector<std::function<void()>> unsubscribe;
+    EventSubscriptions raceEvents;  ///< the countdowns' and the race's events while enabled
     platform::TaskHandle startTask;
     platform::SubscriptionId resetClick = 0;
     bool started = false;
