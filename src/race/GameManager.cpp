@@ -27,6 +27,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Korvane {
@@ -204,6 +205,7 @@ platform::Task<void> GameManager::SceneStart() {
 void GameManager::StartRace() {
     GameExit = false;
     isWinnerDeclare = false;
+    resultOpen = false;
     ShowAmountLoader(true);
     if (!InRoom() || !Api()) return;
     Api()->StartRace(GameConstants::UniqueRoomCode,
@@ -266,11 +268,14 @@ void GameManager::OnTimerReply(std::string_view reply) {
         winner = Client()->LocalActorNumber();
     else
         return;
+    // Already declared here, the result was only open: the end report again reads the amount.
+    if (isWinnerDeclare && resultOpen) return EndRace(winner, "UpdateRaceTimer status: " + status);
     DeclareRaceEnd(winner, "UpdateRaceTimer status: " + status);
 }
 
 platform::Task<void> GameManager::NextTimerUpdate() {
-    co_await platform::WaitSeconds{seconds};
+    // While the server still weighs the result, its final word is asked for sooner.
+    co_await platform::WaitSeconds{resultOpen ? std::min(seconds, RESULT_POLL_SECONDS) : seconds};
     UpdateRaceTimer();
 }
 
@@ -399,8 +404,13 @@ void GameManager::OnEndReply(int, const std::string& endReason, std::string_view
     if (record->Status == 0) {
         RaceLog("Race Ends",
                 fmt::format("End race data received with status: {0}", record->Status));
+        // The result is open: the timer update's COMPLETED brings the final word and the amount.
+        resultOpen = true;
+        StopTask(updateTimerTask);
+        updateTimerTask = StartTask(NextTimerUpdate());
         return;
     }
+    resultOpen = false;
     RaceLog("Race Ends", endReason);
     StopTask(updateTimerTask);
     ShowAmountLoader(false);

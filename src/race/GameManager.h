@@ -53,6 +53,9 @@ public:
     std::map<int, PlayerManager*> playerManagers;
     float currentTime = 0;  ///< s, when waiting for the opponent began
     float seconds = 0;      ///< s between timer updates
+    /// s between timer updates while the server has the result open (an end reply of status 0)
+    static constexpr float RESULT_POLL_SECONDS = 2;
+    bool resultOpen = false;  ///< the end report was answered "open"
     platform::TaskHandle updateTimerTask;
     bool isWinnerDeclare = false;
     platform::Text* winningAmountLabel = nullptr;         ///< configured; may be absent
