@@ -14,7 +14,11 @@ function refuse(req, res, maxBytes) {
     res.writeHead(413, { "Content-Type": "application/json", "Access-Control-Allow-Origin": "*" });
     res.end(body);
   }
-  socket.pause(); // the rest stays in the sender's network buffers
+  // Pausing the socket alone does not stop the HTTP parser reading (and dropping) the rest while
+  // the request itself flows; paused, the request's full buffer stops the socket's reads, so the
+  // rest stays in the sender's network buffers.
+  req.pause();
+  socket.pause();
   setTimeout(() => socket.destroy(), LINGER_MS).unref();
 }
 

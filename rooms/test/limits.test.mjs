@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import http from "node:http";
 import net from "node:net";
 import { once } from "node:events";
+import { readFileSync } from "node:fs";
 import { performance } from "node:perf_hooks";
 import { spawn } from "node:child_process";
 import { startService, Peer, raceOptions, failsWith, sleep, Msg, SERVER, ticketed } from "./helpers.mjs";
@@ -91,30 +92,36 @@ test("a client that stops reading is dropped before it costs the service memory"
   });
 });
 
-/** Streams a chunked body of up to `limit` bytes; resolves to the status, the reply and the bytes sent. */
+/** The most a loopback connection's send and receive buffers can hold between two processes. */
+function networkBufferBytes() {
+  const most = (name) => Number(readFileSync(`/proc/sys/net/ipv4/${name}`, "utf8").trim().split(/\s+/)[2]);
+  return most("tcp_wmem") + most("tcp_rmem");
+}
+
+/**
+ * Streams a chunked body of up to `limit` bytes without looking at the reply, as a sender that
+ * ignores the refusal would, until the service closes the connection; resolves to the reply's
+ * text and the bytes sent.
+ */
 async function hugeChunkedBody(service, limit) {
-  const req = http.request({ host: "127.0.0.1", port: service.port, method: "POST", path: "/matchmake/create/race",
-    headers: { "Content-Type": "application/json" } });
-  let response;
+  const socket = net.connect(service.port, "127.0.0.1");
+  await once(socket, "connect");
+  let text = "";
   let waiter;
   const wake = () => { const w = waiter; waiter = undefined; if (w) w(); };
-  req.on("response", (r) => { response = r; wake(); });
-  req.on("drain", wake);
-  req.on("close", wake);
-  req.on("error", () => {});
-  const chunk = Buffer.alloc(64 * 1024, 0x20);
+  socket.on("data", (d) => { text += d; });
+  socket.on("drain", wake);
+  socket.on("close", wake);
+  socket.on("error", () => {});
+  socket.write("POST /matchmake/create/race HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+  const chunk = Buffer.concat([Buffer.from("10000\r\n"), Buffer.alloc(0x10000, 0x20), Buffer.from("\r\n")]);
   let sent = 0;
-  while (!response && !req.destroyed && sent < limit) {
-    sent += chunk.length;
-    if (!req.write(chunk)) await new Promise((resolve) => { waiter = resolve; });
+  while (!socket.destroyed && sent < limit) {
+    sent += 0x10000;
+    if (!socket.write(chunk)) await new Promise((resolve) => { waiter = resolve; });
   }
-  if (!response && !req.destroyed) {
-    req.end();
-    await new Promise((resolve) => { waiter = resolve; });
-  }
-  let text = "";
-  if (response) for await (const d of response) text += d;
-  return { status: response?.statusCode, reply: text ? JSON.parse(text) : undefined, sent };
+  socket.destroy();
+  return { text, sent };
 }
 
 async function declaredBody(service, length) {
@@ -132,11 +139,11 @@ test("a huge matchmaking body is refused with 413 without the service growing", 
   await withService(["--max-body", String(64 * 1024)], async (service) => {
     const before = residentBytes(service.child.pid);
     const streamed = await hugeChunkedBody(service, 200 * MiB);
-    assert.equal(streamed.status, 413);
-    assert.equal(streamed.reply.code, 4217);
-    // The refusal comes while the body is still being sent (how far the sender got depends on
-    // the machine's load: the socket buffers take what the service has not read yet).
-    assert.ok(streamed.sent < 200 * MiB, `all ${streamed.sent} bytes went out before the refusal`);
+    assert.match(streamed.text, /^HTTP\/1\.1 413/);
+    assert.match(streamed.text, /"code":4217/);
+    // The service stops reading at the refusal: only the network buffers take what follows
+    // until it closes the connection.
+    assert.ok(streamed.sent < networkBufferBytes() + 4 * MiB, `${streamed.sent} bytes went out: the service read on after its refusal`);
     const declared = await declaredBody(service, 200 * MiB);
     assert.match(declared, /^HTTP\/1\.1 413/);
     assert.match(declared, /"code":4217/);
