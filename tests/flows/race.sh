@@ -94,7 +94,7 @@ pids+=($!)
 winner_pid=$!
 sleep 1  # the faster racer opens the room; the other joins it
 client "$data-b" "$work/race-b.log" "${render[@]}" "${bot[@]}" --set raceBotAmount=10 \
-  --set raceBotThrottle=0.6 --set raceBotMode="$mode" --set raceBotTheme="$theme_b" \
+  --set raceBotThrottle=0.4 --set raceBotMode="$mode" --set raceBotTheme="$theme_b" \
   "${slower[@]}" --flow "$root/tests/flows/$flow_b.yaml" &
 pids+=($!)
 loser_pid=$!
