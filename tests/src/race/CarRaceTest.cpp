@@ -4,6 +4,7 @@
 #include "network/GameManagerExtensions.h"
 #include "platform/rooms/NetworkView.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Text.h"
 #include "race/GameplayScreen.h"
 #include "race/PlayerManager.h"
 #include "race/RaceCar.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace Korvane::Tests {
@@ -185,6 +187,39 @@ TEST_F(CarRaceTest, ACancelledRaceTimerReplyWithoutAWinnerSendsTheLocalPlayerToT
     EXPECT_EQ(ShownScreen(), "LoserScreen");
     ASSERT_TRUE(WallUntil([&] { return EndReports().size() == 1; }));
     EXPECT_EQ(EndReports(), (std::vector<std::string>{"N"}));
+}
+
+TEST_F(CarRaceTest, AnEndReportAnsweredOpenAsksForTheFinalWordSoonAndReadsTheCreditedAmount) {
+    // The server weighs the result until the room's report is in: the first end report is
+    // answered open, the timer update then brings COMPLETED and the second end report the prize.
+    std::atomic<int> endReports = 0;
+    fake.SetHandler("/afterauth/end_race", [&](const support::HttpsFake::Request&) {
+        support::HttpsFake::Reply reply;
+        reply.body = ++endReports == 1 ? R"({"status":0,"message":"Result open"})"
+                                       : R"({"status":1,"data":{"winning_amount":90}})";
+        return reply;
+    });
+    fake.SetHandler("/afterauth/update_race_timer", [&](const support::HttpsFake::Request&) {
+        support::HttpsFake::Reply reply;
+        reply.body = endReports == 0
+                         ? R"({"status":1,"data":{"status":"RUNNING","user_id_winner":""}})"
+                         : R"({"status":1,"data":{"status":"COMPLETED","user_id_winner":"11"}})";
+        return reply;
+    });
+    JoinRoom(true);
+    LoadRaceScene();
+    ASSERT_NE(DriveLocalCar(), nullptr);
+    PeerArrives();
+    ASSERT_TRUE(Until([&] { return Released(); }));
+    PeerDrives(15, 60, [] { return GameManager::instance->isWinnerDeclare; });
+    ASSERT_TRUE(Until([] { return GameManager::instance->isWinnerDeclare; }));
+    ASSERT_TRUE(WallUntil([&] { return GameManager::instance->resultOpen; }));
+    // Far sooner than the minute between ordinary timer updates.
+    ASSERT_TRUE(UntilHttpSettled([&] { return !GameManager::instance->resultOpen; }, 5));
+    EXPECT_EQ(EndReports(), (std::vector<std::string>{"Y", "Y"}));
+    EXPECT_EQ(ShownScreen(), "WinnerScreen");
+    ASSERT_NE(GameManager::instance->winningAmountLabel, nullptr);
+    EXPECT_EQ(GameManager::instance->winningAmountLabel->PlainText(), "90");
 }
 
 TEST_F(CarRaceTest, TwoRoadsThatDifferCancelTheRaceBeforeItsCountdownWithoutAWinner) {

@@ -112,6 +112,20 @@ protected:
         return true;
     }
 
+    /// Simulated time in which the fake's replies cost none: a frame waits for the requests in
+    /// flight, so a timer's seconds can be measured across round trips to the game server.
+    bool UntilHttpSettled(const std::function<bool()>& done, double seconds) {
+        const double end = sim.engine().time.unscaledTime + seconds;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (sim.engine().time.unscaledTime >= end) return false;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (http.InFlight() > 0) http.WaitForCompletion(1.0);
+            sim.Step();
+        }
+        return true;
+    }
+
     static constexpr double WAIT = 60;  ///< s of simulated time one condition may take
     static constexpr const char* ROOM_CODE = "KRTEST00000001";
 
