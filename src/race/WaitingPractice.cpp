@@ -27,9 +27,6 @@ void SetShown(platform::GameObject* object, bool shown) {
     if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
 
-/// The look of the start scene, put back when the drive's sky and fog go.
-platform::RenderSettings savedLook;
-
 }  // namespace
 
 void WaitingPractice::OnCreate() {

@@ -7,6 +7,7 @@
 // the screen's own cancel.
 #include "platform/engine/Component.h"
 #include "platform/prefabs/PrefabRef.h"
+#include "platform/render/RenderSettings.h"
 #include "screens/common/ButtonBindings.h"
 
 namespace platform {
@@ -55,6 +56,7 @@ private:
 
     UI::MatchMakingScreen* matchMaking = nullptr;
     platform::GameObject* drive = nullptr;
+    platform::RenderSettings savedLook;  ///< the start scene's sky and fog, back after the drive
     UI::ButtonBindings buttons;
 };
 
