@@ -6,6 +6,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/vehicles/AutoDriver.h"
+#include "platform/vehicles/BikeController.h"
+#include "platform/vehicles/BikeFollowCamera.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/PlayerVehicles.h"
 #include "platform/widgets/Canvas.h"
@@ -212,24 +214,35 @@ Outcome<void> FlowRunner::WriteFile(const FlowStep& step) {
     return Outcome<void>::Success();
 }
 
+namespace {
+
+/// The player's car, else the bike the bike camera follows (a practice ride).
+platform::GameObject* PlayerVehicle(const platform::Engine& engine) {
+    if (platform::CarController* car = platform::PlayerVehicles::ActivePlayerVehicle(engine))
+        return &car->gameObject();
+    const platform::BikeFollowCamera* camera = platform::PlayerVehicles::BikeCamera(engine);
+    return camera && camera->player ? &camera->player->gameObject() : nullptr;
+}
+
+}  // namespace
+
 Outcome<void> FlowRunner::Drive(const FlowStep& step) {
     platform::Engine& engine = ui.engine();
     const double deadline = engine.time.unscaledTime + step.timeout;
-    platform::CarController* car = platform::PlayerVehicles::ActivePlayerVehicle(engine);
-    while (!car) {
+    platform::GameObject* vehicle = PlayerVehicle(engine);
+    while (!vehicle) {
         if (engine.time.unscaledTime >= deadline)
-            return FromError(fmt::format("drive: no car of the player within {} s (scene {})",
+            return FromError(fmt::format("drive: no vehicle of the player within {} s (scene {})",
                                          step.timeout, engine.scenes.ActiveSceneName()));
         advanceFrame();
-        car = platform::PlayerVehicles::ActivePlayerVehicle(engine);
+        vehicle = PlayerVehicle(engine);
     }
-    // A second drive step on the same car changes the throttle of the driver it already has.
-    auto* driver = car->gameObject().GetComponent<platform::AutoDriver>();
-    if (!driver) driver = car->gameObject().AddComponent<platform::AutoDriver>();
+    // A second drive step on the same vehicle changes the throttle of the driver it already has.
+    auto* driver = vehicle->GetComponent<platform::AutoDriver>();
+    if (!driver) driver = vehicle->AddComponent<platform::AutoDriver>();
     driver->roadLayers = TrackLayers::RoadMask();
     driver->throttle = step.throttle;
-    platform::Log::Info("flow: driving the {} at throttle {}", car->gameObject().name,
-                        step.throttle);
+    platform::Log::Info("flow: driving the {} at throttle {}", vehicle->name, step.throttle);
     advanceFrame();
     return Outcome<void>::Success();
 }

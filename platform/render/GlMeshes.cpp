@@ -5,6 +5,7 @@
 #include "platform/render/GlApi.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -86,10 +87,42 @@ Vertices Wedge() {
     return v;
 }
 
+/// Latitude bands from pole to pole, each normal the point's own direction (smooth shading).
+Vertices Sphere() {
+    constexpr int BANDS = 12, SEGMENTS = 24;
+    const float r = 0.5f;
+    auto point = [r](int band, int segment) {
+        const float polar = Quaternion::PI * static_cast<float>(band) / BANDS;
+        const float around = 2 * Quaternion::PI * static_cast<float>(segment) / SEGMENTS;
+        return Vector3{std::sin(polar) * std::cos(around), std::cos(polar),
+                       std::sin(polar) * std::sin(around)};
+    };
+    Vertices v;
+    auto put = [&v, r](Vector3 n, int band, int segment) {
+        v.push_back({n.x * r, n.y * r, n.z * r, n.x, n.y, n.z,
+                     static_cast<float>(segment) / SEGMENTS, 1 - static_cast<float>(band) / BANDS});
+    };
+    for (int band = 0; band < BANDS; ++band) {
+        for (int segment = 0; segment < SEGMENTS; ++segment) {
+            const Vector3 a = point(band, segment), b = point(band, segment + 1);
+            const Vector3 c = point(band + 1, segment + 1), d = point(band + 1, segment);
+            // Counter-clockwise seen from outside, as the other shapes.
+            put(a, band, segment);
+            put(b, band, segment + 1);
+            put(c, band + 1, segment + 1);
+            put(a, band, segment);
+            put(c, band + 1, segment + 1);
+            put(d, band + 1, segment);
+        }
+    }
+    return v;
+}
+
 }  // namespace
 
 GlMeshes::GlMeshes() {
-    const Vertices shapes[4] = {Box(), Plane(), Cylinder(), Wedge()};
+    const Vertices shapes[] = {Box(), Plane(), Cylinder(), Wedge(), Sphere()};
+    static_assert(std::size(shapes) == PRIMITIVE_SHAPE_NAMES.size());
     for (size_t i = 0; i < meshes.size(); ++i) {
         Mesh& mesh = meshes[i];
         glGenVertexArrays(1, &mesh.vao);

@@ -23,7 +23,7 @@ private:
         unsigned vbo = 0;
         int vertexCount = 0;
     };
-    std::array<Mesh, 4> meshes{};
+    std::array<Mesh, PRIMITIVE_SHAPE_NAMES.size()> meshes{};
 };
 
 /// Creates the vertex array of the unit square (0..1, two triangles, 2D positions at attribute

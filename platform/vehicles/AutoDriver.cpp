@@ -80,7 +80,7 @@ void AutoDriver::OnFixedUpdate() {
         car->brakeInput = 0;
         car->handbrakeInput = false;
         car->steerInput = steer;
-    } else {
+    } else if (!bike->IsHeld()) {
         bike->accelFwd = gas;
         bike->accelBack = 0;
         bike->brake = false;

@@ -216,6 +216,14 @@ void BikeController::SetExternalControl(bool value) {
     if (body) body->isKinematic = value;
 }
 
+void BikeController::SetHeld(bool value) {
+    held = value;
+    accelFwd = 0;
+    accelBack = 0;
+    steerAmount = 0;
+    brake = value;
+}
+
 void BikeController::Build() {
     dynamics.reset();
     PhysicsSystem& physics = PhysicsSystem::Get(engine());
@@ -245,7 +253,7 @@ void BikeController::OnFixedUpdate() {
         if (crash && tuning.autoRecoverTime > 0 && dynamics->crashTime >= tuning.autoRecoverTime)
             Recover();
     }
-    const bool driven = activeControl && !externalControl && !crash;
+    const bool driven = activeControl && !externalControl && !crash && !held;
     const float steer = driven ? Clamp(steerAmount, -1, 1) : 0;
     const float fade = 1 + std::fabs(ForwardSpeed()) / std::max(1.0f, tuning.steerFadeSpeed);
     const float target = steer * tuning.maxSteerAngle / fade;
@@ -254,7 +262,7 @@ void BikeController::OnFixedUpdate() {
     Dynamics::Inputs& in = dynamics->inputs;
     in.throttle = driven ? Clamp(accelFwd, 0, 1) : 0;
     in.reverse = driven ? Clamp(std::fabs(accelBack), 0, 1) : 0;
-    in.brake = driven && brake;
+    in.brake = (held && !externalControl) || (driven && brake);
     in.steerDegrees = steerAngle;
     in.crashed = crash;
     in.external = externalControl;

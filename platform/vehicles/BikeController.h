@@ -45,6 +45,11 @@ public:
     bool externalControl = false;
     void SetExternalControl(bool value);
 
+    /// Held in place (a race before its start, after its end): the inputs are zeroed and the
+    /// brakes full until released; the rider's controls and the driver leave them alone.
+    void SetHeld(bool value);
+    bool IsHeld() const { return held; }
+
     float Speed() const;         ///< km/h over the ground, never negative
     float ForwardSpeed() const;  ///< km/h along the bike's heading, negative backwards
     float LeanAngle() const;     ///< degrees, positive leaning right
@@ -75,6 +80,7 @@ private:
     float frontSpin = 0, backSpin = 0;  ///< degrees the wheel models have turned
     Quaternion frontRest, backRest;
     bool restTaken = false;
+    bool held = false;
 };
 
 }  // namespace platform

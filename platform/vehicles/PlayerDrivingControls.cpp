@@ -82,7 +82,8 @@ void PlayerDrivingControls::OnUpdate() {
     }
     const BikeFollowCamera* camera = PlayerVehicles::BikeCamera(engine());
     BikeController* bike = camera ? camera->player : nullptr;
-    if (bike && bike->activeControl && !bike->externalControl && !bike->crash && !AutoDriven(*bike))
+    if (bike && bike->activeControl && !bike->externalControl && !bike->crash && !bike->IsHeld() &&
+        !AutoDriven(*bike))
         RideBike(*bike, ReadHeld(), dt);
     else
         steer = 0;

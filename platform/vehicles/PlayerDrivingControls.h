@@ -3,8 +3,8 @@
 // the active player car (PlayerVehicles), else the bike the bike camera follows. Up or gas
 // drives, down or brake brakes (and reverses once stopped), left and right steer, the steering
 // easing towards the keys at `steerRate`. It writes nothing while the vehicle is out of the
-// player's hands (the car without control or with forced brakes, the bike crashed or under
-// external control) or while an AutoDriver drives it.
+// player's hands (the car without control or with forced brakes, the bike crashed, held or
+// under external control) or while an AutoDriver drives it.
 #include "platform/engine/Component.h"
 
 #include <string>

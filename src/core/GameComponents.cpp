@@ -204,3 +204,4 @@ KV_LINK_COMPONENT(BikeNetworkSync);
 KV_LINK_COMPONENT(CarPracticeManager);
 KV_LINK_COMPONENT(BikePracticeManager);
 KV_LINK_COMPONENT(PracticeMode);
+KV_LINK_COMPONENT(WaitingPractice);

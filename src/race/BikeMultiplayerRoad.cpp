@@ -27,12 +27,7 @@ void BikeMultiplayer::OnUpdate() {
 void BikeMultiplayer::StopTheBike() {
     for (BikeNetworkSync* bike : networkPlayers) {
         platform::BikeController* control = bike ? bike->bikeControl : nullptr;
-        if (!control) continue;
-        bike->Hold(true);  // the rider's next inputs must not undo it
-        control->brake = true;
-        control->accelFwd = 0;
-        control->accelBack = control->Speed() > 0 ? -1.0f : 0.0f;
-        control->steerAmount = 0;
+        if (control) bike->Hold(true);  // brakes full, and the rider's inputs are ignored
     }
 }
 

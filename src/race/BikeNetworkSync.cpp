@@ -45,6 +45,7 @@ platform::Quaternion Slerp(platform::Quaternion a, platform::Quaternion b, float
 void BikeNetworkSync::OnCreate() {
     view = GetComponent<platform::NetworkView>();
     bikeControl = GetComponent<platform::BikeController>();
+    if (bikeControl && held) bikeControl->SetHeld(true);
     rigid = GetComponent<platform::Rigidbody>();
     correctPlayerPos = transform().position();
     correctPlayerRot = transform().rotation();
@@ -96,16 +97,11 @@ void BikeNetworkSync::OnFixedUpdate() {
     } else if (received) {
         FollowRecord(engine().time.fixedDeltaTime);
     }
-    ApplyHold();
 }
 
-// After the rider's inputs of the last step and before the bike reads them.
-void BikeNetworkSync::ApplyHold() {
-    if (!held) return;
-    bikeControl->brake = true;
-    bikeControl->accelFwd = 0;
-    bikeControl->accelBack = bikeControl->Speed() > 0 ? -1.0f : 0.0f;
-    bikeControl->steerAmount = 0;
+void BikeNetworkSync::Hold(bool value) {
+    held = value;
+    if (bikeControl && bikeControl->IsHeld() != value) bikeControl->SetHeld(value);
 }
 
 platform::Vector3 BikeNetworkSync::PredictedPosition(double now) const {

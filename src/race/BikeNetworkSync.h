@@ -62,9 +62,9 @@ public:
     int Jumps() const { return jumps; }
     /// Where the record says the bike is at local time `now`.
     platform::Vector3 PredictedPosition(double now) const;
-    /// Holds the bike for the race (before the start, after the end): brakes on, whatever its
-    /// rider does.
-    void Hold(bool value) { held = value; }
+    /// Holds the bike for the race (before the start, after the end): the bike controller's
+    /// hold, so brakes are on and nothing its rider does is written or streamed.
+    void Hold(bool value);
     bool IsHeld() const { return held; }
 
     bool WriteState(std::vector<uint8_t>& out) override;
@@ -79,7 +79,6 @@ public:
 
 private:
     void ApplyControl();
-    void ApplyHold();
     void FollowRecord(float dt);
     void Report(platform::Collider& other);
     double Now() const;

@@ -54,11 +54,12 @@ platform::Rigidbody* BikePracticeManager::VehicleBody() const {
 
 }  // namespace Korvane
 
-KV_REGISTER_COMPONENT_AS(Korvane::BikePracticeManager, BikePracticeManager,
-                         f.Field("vehicles", &Korvane::BikePracticeManager::vehicles),
-                         f.Field("selectableVehicles",
-                                 &Korvane::BikePracticeManager::selectableVehicles),
-                         f.Field("spawnPoint", &Korvane::BikePracticeManager::spawnPoint),
-                         f.Field("roadLayer", &Korvane::BikePracticeManager::roadLayer),
-                         f.Field("hiddenInPractice",
-                                 &Korvane::BikePracticeManager::hiddenInPractice));
+KV_REGISTER_COMPONENT_AS(
+    Korvane::BikePracticeManager, BikePracticeManager,
+    f.Field("vehicles", &Korvane::BikePracticeManager::vehicles),
+    f.Field("selectableVehicles", &Korvane::BikePracticeManager::selectableVehicles),
+    f.Field("spawnPoint", &Korvane::BikePracticeManager::spawnPoint),
+    f.Field("roadLayer", &Korvane::BikePracticeManager::roadLayer),
+    f.Field("hiddenInPractice", &Korvane::BikePracticeManager::hiddenInPractice),
+    f.Field("showLoadingScreen", &Korvane::BikePracticeManager::showLoadingScreen),
+    f.Field("endlessRoad", &Korvane::BikePracticeManager::endlessRoad));

@@ -36,11 +36,12 @@ platform::Rigidbody* CarPracticeManager::VehicleBody() const {
 
 }  // namespace Korvane
 
-KV_REGISTER_COMPONENT_AS(Korvane::CarPracticeManager, CarPracticeManager,
-                         f.Field("vehicles", &Korvane::CarPracticeManager::vehicles),
-                         f.Field("selectableVehicles",
-                                 &Korvane::CarPracticeManager::selectableVehicles),
-                         f.Field("spawnPoint", &Korvane::CarPracticeManager::spawnPoint),
-                         f.Field("roadLayer", &Korvane::CarPracticeManager::roadLayer),
-                         f.Field("hiddenInPractice",
-                                 &Korvane::CarPracticeManager::hiddenInPractice));
+KV_REGISTER_COMPONENT_AS(
+    Korvane::CarPracticeManager, CarPracticeManager,
+    f.Field("vehicles", &Korvane::CarPracticeManager::vehicles),
+    f.Field("selectableVehicles", &Korvane::CarPracticeManager::selectableVehicles),
+    f.Field("spawnPoint", &Korvane::CarPracticeManager::spawnPoint),
+    f.Field("roadLayer", &Korvane::CarPracticeManager::roadLayer),
+    f.Field("hiddenInPractice", &Korvane::CarPracticeManager::hiddenInPractice),
+    f.Field("showLoadingScreen", &Korvane::CarPracticeManager::showLoadingScreen),
+    f.Field("endlessRoad", &Korvane::CarPracticeManager::endlessRoad));

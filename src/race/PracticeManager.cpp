@@ -49,7 +49,7 @@ void PracticeManager::OnStart() {
 }
 
 platform::Task<void> PracticeManager::PracticeStart() {
-    if (UI::LoadingScreen::Instance)
+    if (showLoadingScreen && UI::LoadingScreen::Instance)
         UI::LoadingScreen::Instance->ShowLoadingScreen(false, UI::LOADING_MESSAGE);
     ChooseVehicle();
     for (const std::string& key : vehicles) {
@@ -68,12 +68,28 @@ platform::Task<void> PracticeManager::PracticeStart() {
     }
     auto seed = Helper::GenerateRandom(1, 0, SEED_COUNT);
     randomSeed = seed ? seed.Value().front() : 0;
-    inUseBlockGenerator->StartFiniteGeneration(randomSeed, PRACTICE_BLOCKS);
+    if (endlessRoad)
+        inUseBlockGenerator->StartInfiniteGeneration(randomSeed);
+    else
+        inUseBlockGenerator->StartFiniteGeneration(randomSeed, PRACTICE_BLOCKS);
     co_await platform::WaitSeconds{STEP_WAIT};
     Spawn();
     started = true;
     co_await platform::WaitSeconds{STEP_WAIT};
-    UI::HideLoading();
+    if (showLoadingScreen) UI::HideLoading();
+}
+
+void PracticeManager::Dismantle() {
+    StopTask(startTask);
+    if (platform::GameObject* vehicle = Vehicle()) platform::GameObject::Destroy(vehicle);
+    if (inUseBlockGenerator) {
+        for (platform::GameObject* block : inUseBlockGenerator->generatedVBlocks)
+            platform::GameObject::Destroy(block);
+        inUseBlockGenerator->generatedVBlocks.clear();
+        inUseBlockGenerator->StopBlockGeneration();
+        platform::GameObject::Destroy(&inUseBlockGenerator->gameObject());
+        inUseBlockGenerator = nullptr;
+    }
 }
 
 platform::Task<void> PracticeManager::SetThemeBlockGenerator(ThemeType theme) {

@@ -46,6 +46,12 @@ public:
     /// Objects of the in-race screen that mean nothing alone (the rank panel, the attempts).
     std::vector<platform::GameObject*> hiddenInPractice;
     int randomSeed = -1;  ///< the seed of this run's road, once drawn
+    /// The practice scenes cover their start with the loading screen; a drive under the
+    /// matchmaking screen leaves that overlay to the matchmaking.
+    bool showLoadingScreen = true;
+    /// An endless road instead of the 10 blocks to the finishing line: a drive while waiting
+    /// has no line to reach and may outlast ten blocks.
+    bool endlessRoad = false;
 
     PracticeManager();
 
@@ -60,6 +66,11 @@ public:
     const platform::Prefab* TemplateAt(int index) const;
     /// The start sequence spawned the vehicle.
     bool HasStarted() const { return started; }
+    /// The spawned vehicle's object (null before the spawn).
+    platform::GameObject* SpawnedVehicle() const { return Vehicle(); }
+    /// Ends the run inside a scene that goes on: the start stops, and the vehicle, the road and
+    /// its generator are destroyed (a scene change would take them with it).
+    void Dismantle();
 
     void OnConfirmedExitRaceButton() override { OnExitButton(); }
     void OnPlayAgainButtonClicked(bool sendFromWinner) override;

@@ -2,8 +2,10 @@
 
 #include "core/GameConstants.h"
 #include "platform/device/Toast.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "race/PracticeScenes.h"
 #include "race/RaceControls.h"
 #include "race/RematchRequest.h"
 #include "race/ResultAnimHandler.h"
@@ -21,6 +23,12 @@ void RaceResultScreen::OnCreate() {
 }
 
 void RaceResultScreen::OnPlayAgainButtonClicked() {
+    // A practice has no room and no opponent to ask: its replay is the next run at once.
+    if (IsPracticeScene(engine().scenes.ActiveSceneName())) {
+        if (RaceControls* controls = RaceControls::Current())
+            controls->OnPlayAgainButtonClicked(SentFromWinner());
+        return;
+    }
     if (RematchRequest::ActivePlayersInRoom() <= 1) {
         platform::Toast::Show(RematchRequest::OPPONENT_LEFT);
         return;

@@ -40,4 +40,5 @@ list(APPEND KORVANE_GAME_SOURCES
     race/RoadHash.cpp
     race/RoadRecentre.cpp
     race/VehicleNetworkSpawner.cpp
+    race/WaitingPractice.cpp
 )

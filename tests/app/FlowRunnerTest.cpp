@@ -6,6 +6,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Simulation.h"
 #include "platform/vehicles/AutoDriver.h"
+#include "platform/vehicles/BikeController.h"
+#include "platform/vehicles/BikeFollowCamera.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/PlayerVehicles.h"
 #include "platform/widgets/Button.h"
@@ -289,11 +291,29 @@ TEST_F(FlowRunnerTest, DriveWaitsForThePlayersCarAndHandsItToTheDriver) {
     platform::Layers::SetName(vehicles_test::ROAD_LAYER, "");
 }
 
-TEST_F(FlowRunnerTest, DriveWithoutACarGivesUpAfterItsTimeOut) {
+TEST_F(FlowRunnerTest, DriveRidesTheBikeTheBikeCameraFollowsWhenThereIsNoCar) {
+    vehicles_test::BuildRoad(sim.engine(), 5);
+    platform::BikeController* bike = vehicles_test::MakeBike(sim.engine(), {0, 1, 5}, false);
+    auto* camera =
+        platform::GameObject::Create("Camera")->AddComponent<platform::BikeFollowCamera>();
+    camera->SetPlayer(bike);
+    auto result = RunYaml("steps:\n  - drive: {throttle: 1, timeout: 1}\n  - wait: 4\n");
+    ASSERT_TRUE(result) << result.Error();
+    const auto* driver = bike->gameObject().GetComponent<platform::AutoDriver>();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_FLOAT_EQ(driver->throttle, 1);
+    EXPECT_GT(bike->gameObject().transform().position().z, 15) << "the driver never rode it";
+    platform::GameObject::Destroy(&camera->gameObject());
+    platform::GameObject::Destroy(&bike->gameObject());
+    sim.Step();
+    platform::Layers::SetName(vehicles_test::ROAD_LAYER, "");
+}
+
+TEST_F(FlowRunnerTest, DriveWithoutAVehicleGivesUpAfterItsTimeOut) {
     const double start = sim.engine().time.unscaledTime;
     auto result = RunYaml("steps:\n  - wait: 0.2\n  - drive: {throttle: 1, timeout: 0.5}\n");
     ASSERT_FALSE(result);
-    EXPECT_NE(result.Error().find("t.yaml:3: drive: no car of the player within 0.5 s"),
+    EXPECT_NE(result.Error().find("t.yaml:3: drive: no vehicle of the player within 0.5 s"),
               std::string::npos)
         << result.Error();
     EXPECT_NEAR(sim.engine().time.unscaledTime - start, 0.7, 0.05);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using namespace platform;
@@ -114,6 +116,21 @@ TEST_F(GlScenePainterRender, AMirroredBoxShowsTheFacesTurnedToTheCamera) {
         EXPECT_TRUE(Near(frame.At(x, y), RED))
             << mesh->gameObject().name << ": " << Describe(frame.At(x, y));
     }
+}
+
+TEST_F(GlScenePainterRender, ASphereIsRoundInsideItsBoxAndLitFromItsSide) {
+    RenderSettings::Current().sunDirection = {1, 0, 0};  // from the left
+    Mesh("Ball", PrimitiveShape::Sphere, {0, 0, 10}, {4, 4, 4}, RED);
+    const Picture frame = Frame("sphere");
+    // At 10 m about 110 pixels a metre: the radius is about 220 pixels.
+    EXPECT_GT(frame.At(360, 640).r, 0.4f) << Describe(frame.At(360, 640));
+    for (const auto& [dx, dy] : {std::pair{180, 180}, {-180, 180}, {180, -180}, {-180, -180}})
+        EXPECT_TRUE(Near(frame.At(360 + dx, 640 + dy), SKY))
+            << "a box's corner stays sky: " << Describe(frame.At(360 + dx, 640 + dy));
+    for (const auto& [dx, dy] : {std::pair{200, 0}, {-200, 0}, {0, 200}, {0, -200}})
+        EXPECT_FALSE(Near(frame.At(360 + dx, 640 + dy), SKY)) << dx << "," << dy;
+    // Smooth normals: the side the light comes from is brighter than the far side.
+    EXPECT_GT(frame.At(360 - 150, 640).r, frame.At(360 + 150, 640).r + 0.1f);
 }
 
 TEST_F(GlScenePainterRender, APlaneShowsFromEitherSide) {

@@ -111,6 +111,26 @@ TEST_F(BikeControllerTest, BrakeAndReverseInputs) {
     EXPECT_GT(bike->ForwardSpeed(), -bike->tuning.reverseTopSpeed - 1);
 }
 
+TEST_F(BikeControllerTest, AHeldBikeStopsAndNoInputReachesItUntilReleased) {
+    BuildRoad(sim.engine(), 4);
+    BikeController* bike = MakeBike(sim.engine(), {0, 0.8f, 5});  // the driver at full gas
+    sim.Simulate(3);
+    ASSERT_GT(bike->Speed(), 40);
+    bike->SetHeld(true);
+    EXPECT_TRUE(bike->brake);
+    sim.Simulate(3);
+    EXPECT_LT(bike->Speed(), 1);
+    EXPECT_EQ(bike->accelFwd, 0) << "the driver wrote no throttle while held";
+    EXPECT_EQ(bike->steerAmount, 0);
+    bike->accelFwd = 1;  // a write from elsewhere does not move it either
+    sim.Simulate(1);
+    EXPECT_LT(bike->Speed(), 1);
+    bike->SetHeld(false);
+    EXPECT_FALSE(bike->brake);
+    sim.Simulate(2);
+    EXPECT_GT(bike->Speed(), 20) << "released, the driver rides on";
+}
+
 TEST_F(BikeControllerTest, UnderExternalControlThePoseComesFromOutside) {
     BuildRoad(sim.engine(), 2);
     BikeController* bike = MakeBike(sim.engine(), {0, 0.8f, 5}, false);

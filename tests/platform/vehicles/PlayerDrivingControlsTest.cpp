@@ -178,4 +178,21 @@ TEST_F(PlayerDrivingControlsTest, RidesTheFollowedBikeOnlyWhileItIsTheRidersOwn)
     EXPECT_EQ(bike->accelFwd, 0);
 }
 
+TEST_F(PlayerDrivingControlsTest, WritesNothingToAHeldBike) {
+    BikeController* bike = MakeBike(sim.engine(), {0, 1, 5}, false);
+    GameObject* cam = GameObject::Create(sim.engine(), sim.engine().scenes.ActiveScene(), "Cam");
+    cam->AddComponent<BikeFollowCamera>()->SetPlayer(bike);
+    bike->SetHeld(true);  // a race's countdown
+    Hold(UiKey::Up);
+    Hold(UiKey::Left);
+    sim.Simulate(1);
+    EXPECT_EQ(bike->accelFwd, 0);
+    EXPECT_EQ(bike->steerAmount, 0);
+    EXPECT_LT(bike->Speed(), 1);
+    bike->SetHeld(false);
+    sim.Simulate(0.5);
+    EXPECT_EQ(bike->accelFwd, 1);
+    EXPECT_LT(bike->steerAmount, 0);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@ list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     vehicles/CarControllerTest.cpp
     vehicles/FollowCameraTest.cpp
     vehicles/PlayerDrivingControlsTest.cpp
+    vehicles/RiderFitTest.cpp
     vehicles/VehicleLineupTest.cpp
     vehicles/VehicleModelTest.cpp
     vehicles/VehicleTemplateTest.cpp

@@ -1,10 +1,13 @@
 // A practice run of each vehicle alone on the in-process content: the 10-block road whatever the
 // lobby's race distance, the lobby's vehicle at the spawn point, the winner screen once at the
 // finishing line, the recentre, and not one call to the game server or the room service.
+#include "platform/device/Toast.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicles/BikeController.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/UiDriver.h"
+#include "platform/widgets/UiSystem.h"
 #include "race/BikePracticeManager.h"
 #include "race/CarPracticeManager.h"
 #include "race/GameplayScreen.h"
@@ -59,6 +62,9 @@ protected:
         auto* bike = practice->GetComponent<BikePracticeManager>();
         return bike->newVehicle ? &bike->newVehicle->gameObject() : nullptr;
     }
+
+    platform::UiSystem ui{sim.engine()};
+    platform::UiDriver driver{ui};
 };
 
 TEST_P(PracticeRaceTest, ARunEndsOnTheWinnerScreenOnceAndNeverCallsTheServers) {
@@ -128,6 +134,33 @@ TEST_P(PracticeRaceTest, TheRecentrePutsTheVehicleBackInTheMiddleOfTheRoadAsOfte
     if (auto* bike = vehicle->GetComponent<platform::BikeController>()) bike->Recover();
     sim.Step(2);
     EXPECT_TRUE(button.activeSelf());
+}
+
+TEST_P(PracticeRaceTest, PlayAgainOnTheWinnerScreenStartsANewRunWithoutAskingForAnOpponent) {
+    platform::SceneManager::Get().LoadScene(GetParam().scene);
+    sim.Step(2);
+    ASSERT_TRUE(WallUntil([&] { return Manager() && Manager()->HasStarted(); }));
+    std::vector<std::string> toasts;
+    const auto listener = platform::Toast::Shown().Subscribe(
+        [&](const std::string& text) { toasts.push_back(text); });
+    // The finishing line's way to the result (the line itself is 10 blocks ahead).
+    UISystem::ViewController::Instance->ChangeScreen(UISystem::ScreenName::WinnerScreen);
+    ASSERT_TRUE(Until([&] { return driver.IsShown("RaceWinnerScreen/Content/PlayAgain"); }, 5))
+        << driver.DescribeShown();
+    Vehicle()->name = "finished run";
+    ASSERT_TRUE(driver.Click("RaceWinnerScreen/Content/PlayAgain"));
+    sim.Step(2);
+    platform::Toast::DeliverQueued();
+    platform::Toast::Shown().Unsubscribe(listener);
+    EXPECT_TRUE(toasts.empty()) << toasts.front();
+    EXPECT_EQ(platform::SceneManager::Get().ActiveSceneName(), GetParam().scene);
+    ASSERT_NE(Manager(), nullptr);
+    ASSERT_TRUE(WallUntil([&] { return Manager()->HasStarted(); }));
+    EXPECT_EQ(Vehicle()->name, GetParam().model) << "the scene was loaded anew";
+    EXPECT_EQ(ShownScreen(), "GameplayScreen");
+    EXPECT_FALSE(Vehicle()->GetComponent<PracticeMode>()->isTriggered);
+    for (const auto& request : fake.Requests())
+        EXPECT_EQ(request.path.find("race"), std::string::npos) << request.path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, PracticeRaceTest,

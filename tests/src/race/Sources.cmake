@@ -16,4 +16,5 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     race/RespawnTimerTest.cpp
     race/RoadHashTest.cpp
     race/ResultAnimHandlerTest.cpp
+    race/WaitingPracticeTest.cpp
 )
