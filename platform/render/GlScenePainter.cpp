@@ -39,11 +39,15 @@ GlScenePainter::~GlScenePainter() {
 int GlScenePainter::Draw(int width, int height) {
     KV_PROFILE_SCOPE("GlScenePainter::Draw");
     const auto cameras = Camera::AllEnabled();
-    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    const Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
     lastMeshes = 0;
     int drawn = 0;
     for (const Camera* camera : cameras) {
         if (!camera->gameObject().ActiveInHierarchy()) continue;
+        const auto area = camera->ScreenArea(screen);
+        if (!area) continue;
+        const float aspect = area->width / std::max(area->height, 1.0f);
+        UseArea(*area, screen);
         Clear(*camera);
         Gather(*camera);
         glActiveTexture(GL_TEXTURE0);
@@ -61,6 +65,7 @@ int GlScenePainter::Draw(int width, int height) {
         DrawItems(blended);
         ++drawn;
     }
+    UseArea({0, 0, screen.x, screen.y}, screen);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
@@ -69,8 +74,22 @@ int GlScenePainter::Draw(int width, int height) {
 
 bool GlScenePainter::PaintsEveryPixel() {
     for (const Camera* camera : Camera::AllEnabled())
-        if (camera->clearToSky && camera->gameObject().ActiveInHierarchy()) return true;
+        if (camera->clearToSky && !camera->viewport && camera->gameObject().ActiveInHierarchy())
+            return true;
     return false;
+}
+
+void GlScenePainter::UseArea(const Rect& area, Vector2 screen) {
+    const auto x = static_cast<GLint>(area.x), y = static_cast<GLint>(area.y);
+    const auto w = static_cast<GLsizei>(area.width), h = static_cast<GLsizei>(area.height);
+    glViewport(x, y, w, h);
+    // Clears ignore the viewport: only the scissor keeps an inset's clear inside it.
+    if (area.width < screen.x || area.height < screen.y) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/PrimitiveShape.h"
+#include "platform/widgets/Rect.h"
 
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ private:
     static int ProgramIndex(bool textured, bool smooth) {
         return (textured ? 2 : 0) + (smooth ? 1 : 0);
     }
+    /// Draws and clears only inside `area` (pixels from the lower left) of the screen.
+    static void UseArea(const Rect& area, Vector2 screen);
     void Clear(const Camera& camera);
     void Gather(const Camera& camera);
     void DrawSky(const Camera& camera, float aspect);

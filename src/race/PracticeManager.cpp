@@ -11,6 +11,7 @@
 #include "platform/prefabs/Instantiate.h"
 #include "platform/widgets/Button.h"
 #include "race/GameplayScreen.h"
+#include "race/Minimap.h"
 #include "race/PracticeMode.h"
 #include "race/RaceScreenLookup.h"
 #include "screens/LoadingScreen.h"
@@ -70,7 +71,7 @@ platform::Task<void> PracticeManager::PracticeStart() {
     randomSeed = seed ? seed.Value().front() : 0;
     inUseBlockGenerator->StartFiniteGeneration(randomSeed, PRACTICE_BLOCKS);
     co_await platform::WaitSeconds{STEP_WAIT};
-    Spawn();
+    if (platform::GameObject* vehicle = Spawn()) Minimap::FollowInScene(*vehicle);
     started = true;
     co_await platform::WaitSeconds{STEP_WAIT};
     UI::HideLoading();
