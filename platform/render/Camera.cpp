@@ -80,6 +80,10 @@ std::optional<Rect> Camera::ScreenArea(Vector2 screenPixels) const {
     return Rect{left, bottom, right - left, top - bottom};
 }
 
+bool Camera::DrawsLayer(int layer) const {
+    return std::find(hiddenLayers.begin(), hiddenLayers.end(), layer) == hiddenLayers.end();
+}
+
 float Camera::OrthographicWidth(Vector2 screenPixels) const {
     return screenPixels.y > 0 ? OrthographicHeight() * screenPixels.x / screenPixels.y : 0.0f;
 }
@@ -103,4 +107,5 @@ KV_REGISTER_COMPONENT_AS(platform::Camera, Camera,
                          f.Field("clearToSky", &platform::Camera::clearToSky),
                          f.Field("orthographic", &platform::Camera::orthographic),
                          f.Field("orthographicSize", &platform::Camera::orthographicSize),
-                         f.Field("viewport", &platform::Camera::viewport));
+                         f.Field("viewport", &platform::Camera::viewport),
+                         f.Field("hiddenLayers", &platform::Camera::hiddenLayers));

@@ -27,6 +27,10 @@ public:
     /// A widget to draw into (a map inset in a screen): the camera then fills only that
     /// widget's screen rectangle, and only while the widget is shown. Null: the whole screen.
     GameObject* viewport = nullptr;
+    /// Layers (0 to 31) whose objects this camera leaves out, such as a map's markers.
+    std::vector<int> hiddenLayers;
+
+    bool DrawsLayer(int layer) const;
 
     /// The pixels this camera draws into on a screen of that size (from the lower left), as
     /// the last layout placed its widget; nothing while the widget is hidden or has no area.

@@ -127,7 +127,8 @@ void GlScenePainter::Gather(const Camera& camera) {
     blended.clear();
     const Vector3 eye = camera.transform().position(), ahead = camera.transform().forward();
     for (MeshRenderer* renderer : MeshRenderer::AllEnabled()) {
-        if (!renderer->gameObject().ActiveInHierarchy()) continue;
+        const GameObject& object = renderer->gameObject();
+        if (!object.ActiveInHierarchy() || !camera.DrawsLayer(object.layer)) continue;
         const Transform& t = renderer->transform();
         const Quaternion rotation = t.rotation();
         const Vector3 scale = t.lossyScale();

@@ -6,6 +6,7 @@
 #include "platform/prefabs/Instantiate.h"
 #include "platform/prefabs/PrefabLibrary.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/widgets/UiLayout.h"
 #include "platform/widgets/UiSystem.h"
 #include "race/BikePracticeManager.h"
@@ -58,6 +59,15 @@ protected:
         ASSERT_NE(MapCamera(), nullptr);
         EXPECT_EQ(minimap->localPlayer, &own);
         EXPECT_NE(MapCamera(), platform::Camera::Main());
+        // Each vehicle's marker shows on the map only, never in the driving view.
+        EXPECT_TRUE(MapCamera()->DrawsLayer(TrackLayers::MAP_ICON));
+        EXPECT_FALSE(platform::Camera::Main()->DrawsLayer(TrackLayers::MAP_ICON));
+        for (platform::GameObject* vehicle : vehicles) {
+            bool marked = false;
+            for (auto* mesh : vehicle->GetComponentsInChildren<platform::MeshRenderer>())
+                marked = marked || mesh->gameObject().layer == TrackLayers::MAP_ICON;
+            EXPECT_TRUE(marked) << vehicle->name;
+        }
         sim.Step(2);
         const platform::Vector2 screen = ui.screen().size();
         const auto area = MapCamera()->ScreenArea(screen);
