@@ -116,6 +116,9 @@ platform::GameObject* PracticeManager::InstantiateAtSpawn(int index) {
     made->transform().SetRotation(platform::Quaternion{0, rotation.y, 0, rotation.w}.Normalized());
     made->tag = BlockGenerator::VEHICLE_TAG;  // the road grows ahead of it
     made->AddComponent<PracticeMode>();
+    if (!directionArrow.empty())
+        if (auto arrow = platform::Instantiate(directionArrow, &made->transform()); !arrow)
+            platform::Log::Error("practice: no wrong-way arrow: {}", arrow.Error());
     return made;
 }
 

@@ -197,23 +197,22 @@ TEST_P(PracticeMapAndArrowTest, ThePracticeMapFollowsTheVehicleUntilTheWinnerScr
     }
 }
 
-// Every vehicle a race or a practice spawns, built in or from the packs, carries the arrow.
+// Every vehicle a race spawns, built in or from the packs, carries the arrow (a practice puts
+// it on its vehicle, see above).
 TEST_F(RaceSceneMapAndArrowTest, EveryRacedVehicleTemplateCarriesAWrongWayArrow) {
+    const std::string folder = "vehicles/network";
     int templates = 0;
-    for (const char* folder : {"vehicles/network", "vehicles/cars", "vehicles/bikes"}) {
-        for (const auto& entry :
-             std::filesystem::directory_iterator(platform::DataFolder::ContentRoot() / folder)) {
-            const std::string path = std::string(folder) + "/" + entry.path().filename().string();
-            auto loaded = platform::PrefabLibrary::Default().Load(path);
-            ASSERT_TRUE(loaded.Ok()) << path << ": " << loaded.Error();
-            platform::GameObject* made = platform::Instantiate(*loaded.Value());
-            ASSERT_NE(made, nullptr) << path;
-            auto* arrow = made->GetComponentInChildren<DirectionArrow>(true);
-            EXPECT_TRUE(arrow && arrow->childObj && &arrow->transform() != &made->transform())
-                << path;
-            platform::GameObject::Destroy(made);
-            ++templates;
-        }
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::DataFolder::ContentRoot() / folder)) {
+        const std::string path = folder + "/" + entry.path().filename().string();
+        auto loaded = platform::PrefabLibrary::Default().Load(path);
+        ASSERT_TRUE(loaded.Ok()) << path << ": " << loaded.Error();
+        platform::GameObject* made = platform::Instantiate(*loaded.Value());
+        ASSERT_NE(made, nullptr) << path;
+        auto* arrow = made->GetComponentInChildren<DirectionArrow>(true);
+        EXPECT_TRUE(arrow && arrow->childObj && &arrow->transform() != &made->transform()) << path;
+        platform::GameObject::Destroy(made);
+        ++templates;
     }
     sim.Step();
     EXPECT_GT(templates, 0);
