@@ -49,7 +49,7 @@ int GlScenePainter::Draw(int width, int height) {
         const float aspect = area->width / std::max(area->height, 1.0f);
         UseArea(*area, screen);
         Clear(*camera);
-        Gather(*camera);
+        Gather(*camera, aspect);
         glActiveTexture(GL_TEXTURE0);
         for (GlProgram& program : meshPrograms)
             SetUpMeshProgram(program, *camera, aspect);
@@ -122,7 +122,17 @@ void GlScenePainter::Clear(const Camera& camera) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlScenePainter::Gather(const Camera& camera) {
+bool GlScenePainter::OutsideParallelView(const Camera& camera, float aspect, Vector3 centre,
+                                         float radius) {
+    if (!camera.orthographic) return false;
+    const Vector3 local =
+        camera.transform().rotation().Inverse() * (centre - camera.transform().position());
+    const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * aspect;
+    return std::fabs(local.x) > halfWidth + radius || std::fabs(local.y) > halfHeight + radius ||
+           local.z + radius < camera.nearClipPlane || local.z - radius > camera.farClipPlane;
+}
+
+void GlScenePainter::Gather(const Camera& camera, float aspect) {
     opaque.clear();
     blended.clear();
     const Vector3 eye = camera.transform().position(), ahead = camera.transform().forward();
@@ -132,6 +142,11 @@ void GlScenePainter::Gather(const Camera& camera) {
         const Transform& t = renderer->transform();
         const Quaternion rotation = t.rotation();
         const Vector3 scale = t.lossyScale();
+        // A map's small parallel view sees a few metres of a road hundreds of metres long.
+        if (OutsideParallelView(camera, aspect,
+                                t.position() + rotation * Vector3::Scale(scale, renderer->center),
+                                0.5f * Vector3::Scale(scale, renderer->size).Magnitude()))
+            continue;
         DrawItem item;
         item.model = Mat4::Translation(t.position()) * Mat4::Rotation(rotation) *
                      Mat4::Scaling(scale) * Mat4::Translation(renderer->center) *

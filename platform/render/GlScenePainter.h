@@ -54,7 +54,10 @@ private:
     /// Draws and clears only inside `area` (pixels from the lower left) of the screen.
     static void UseArea(const Rect& area, Vector2 screen);
     void Clear(const Camera& camera);
-    void Gather(const Camera& camera);
+    void Gather(const Camera& camera, float aspect);
+    /// Whether a sphere lies wholly outside an orthographic camera's box (never for others).
+    static bool OutsideParallelView(const Camera& camera, float aspect, Vector3 centre,
+                                    float radius);
     void DrawSky(const Camera& camera, float aspect);
     void DrawItems(const std::vector<DrawItem>& items);
     /// The per-camera uniforms (view, light, fog) of one mesh program.
