@@ -5,6 +5,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/prefabs/ComponentRegistry.h"
 #include "platform/render/CubeRenderTarget.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/UiLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,27 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenPixels) const {
     return {(ndcX + 1) * 0.5f * screenPixels.x, (ndcY + 1) * 0.5f * screenPixels.y, local.z};
 }
 
+std::optional<Rect> Camera::ScreenArea(Vector2 screenPixels) const {
+    if (!viewport) return Rect{0, 0, screenPixels.x, screenPixels.y};
+    if (!viewport->ActiveInHierarchy()) return std::nullopt;
+    const Canvas* canvas = Canvas::Of(*viewport);
+    if (!canvas || !canvas->IsDrawn()) return std::nullopt;
+    const auto placed = UiLayout::PlacementOf(*viewport);
+    if (!placed) return std::nullopt;
+    const Rect bounds = placed->ScreenBounds();
+    // Whole pixels inside the screen: the renderer's viewport and scissor take integers.
+    const float left = std::max(0.0f, std::round(bounds.x));
+    const float bottom = std::max(0.0f, std::round(bounds.y));
+    const float right = std::min(screenPixels.x, std::round(bounds.x + bounds.width));
+    const float top = std::min(screenPixels.y, std::round(bounds.y + bounds.height));
+    if (right <= left || top <= bottom) return std::nullopt;
+    return Rect{left, bottom, right - left, top - bottom};
+}
+
+bool Camera::DrawsLayer(int layer) const {
+    return std::find(hiddenLayers.begin(), hiddenLayers.end(), layer) == hiddenLayers.end();
+}
+
 float Camera::OrthographicWidth(Vector2 screenPixels) const {
     return screenPixels.y > 0 ? OrthographicHeight() * screenPixels.x / screenPixels.y : 0.0f;
 }
@@ -83,4 +106,6 @@ KV_REGISTER_COMPONENT_AS(platform::Camera, Camera,
                          f.Field("depth", &platform::Camera::depth),
                          f.Field("clearToSky", &platform::Camera::clearToSky),
                          f.Field("orthographic", &platform::Camera::orthographic),
-                         f.Field("orthographicSize", &platform::Camera::orthographicSize));
+                         f.Field("orthographicSize", &platform::Camera::orthographicSize),
+                         f.Field("viewport", &platform::Camera::viewport),
+                         f.Field("hiddenLayers", &platform::Camera::hiddenLayers));

@@ -5,12 +5,15 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
+#include "platform/widgets/Rect.h"
 
+#include <optional>
 #include <vector>
 
 namespace platform {
 
 class CubeRenderTarget;
+class GameObject;
 
 class Camera : public Component {
 public:
@@ -21,6 +24,17 @@ public:
     bool clearToSky = true;      ///< false: keeps what earlier cameras drew (overlays)
     bool orthographic = false;   ///< parallel projection: fieldOfView is not used
     float orthographicSize = 5;  ///< metres, half the view's height when orthographic
+    /// A widget to draw into (a map inset in a screen): the camera then fills only that
+    /// widget's screen rectangle, and only while the widget is shown. Null: the whole screen.
+    GameObject* viewport = nullptr;
+    /// Layers (0 to 31) whose objects this camera leaves out, such as a map's markers.
+    std::vector<int> hiddenLayers;
+
+    bool DrawsLayer(int layer) const;
+
+    /// The pixels this camera draws into on a screen of that size (from the lower left), as
+    /// the last layout placed its widget; nothing while the widget is hidden or has no area.
+    std::optional<Rect> ScreenArea(Vector2 screenPixels) const;
 
     /// Where a world point lands on a screen of that size: x and y in pixels from the lower
     /// left, z its distance in metres in front of the camera (negative behind it).

@@ -39,13 +39,17 @@ GlScenePainter::~GlScenePainter() {
 int GlScenePainter::Draw(int width, int height) {
     KV_PROFILE_SCOPE("GlScenePainter::Draw");
     const auto cameras = Camera::AllEnabled();
-    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    const Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
     lastMeshes = 0;
     int drawn = 0;
     for (const Camera* camera : cameras) {
         if (!camera->gameObject().ActiveInHierarchy()) continue;
+        const auto area = camera->ScreenArea(screen);
+        if (!area) continue;
+        const float aspect = area->width / std::max(area->height, 1.0f);
+        UseArea(*area, screen);
         Clear(*camera);
-        Gather(*camera);
+        Gather(*camera, aspect);
         glActiveTexture(GL_TEXTURE0);
         for (GlProgram& program : meshPrograms)
             SetUpMeshProgram(program, *camera, aspect);
@@ -61,6 +65,7 @@ int GlScenePainter::Draw(int width, int height) {
         DrawItems(blended);
         ++drawn;
     }
+    UseArea({0, 0, screen.x, screen.y}, screen);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
@@ -69,8 +74,22 @@ int GlScenePainter::Draw(int width, int height) {
 
 bool GlScenePainter::PaintsEveryPixel() {
     for (const Camera* camera : Camera::AllEnabled())
-        if (camera->clearToSky && camera->gameObject().ActiveInHierarchy()) return true;
+        if (camera->clearToSky && !camera->viewport && camera->gameObject().ActiveInHierarchy())
+            return true;
     return false;
+}
+
+void GlScenePainter::UseArea(const Rect& area, Vector2 screen) {
+    const auto x = static_cast<GLint>(area.x), y = static_cast<GLint>(area.y);
+    const auto w = static_cast<GLsizei>(area.width), h = static_cast<GLsizei>(area.height);
+    glViewport(x, y, w, h);
+    // Clears ignore the viewport: only the scissor keeps an inset's clear inside it.
+    if (area.width < screen.x || area.height < screen.y) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 namespace {
@@ -103,15 +122,31 @@ void GlScenePainter::Clear(const Camera& camera) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlScenePainter::Gather(const Camera& camera) {
+bool GlScenePainter::OutsideParallelView(const Camera& camera, float aspect, Vector3 centre,
+                                         float radius) {
+    if (!camera.orthographic) return false;
+    const Vector3 local =
+        camera.transform().rotation().Inverse() * (centre - camera.transform().position());
+    const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * aspect;
+    return std::fabs(local.x) > halfWidth + radius || std::fabs(local.y) > halfHeight + radius ||
+           local.z + radius < camera.nearClipPlane || local.z - radius > camera.farClipPlane;
+}
+
+void GlScenePainter::Gather(const Camera& camera, float aspect) {
     opaque.clear();
     blended.clear();
     const Vector3 eye = camera.transform().position(), ahead = camera.transform().forward();
     for (MeshRenderer* renderer : MeshRenderer::AllEnabled()) {
-        if (!renderer->gameObject().ActiveInHierarchy()) continue;
+        const GameObject& object = renderer->gameObject();
+        if (!object.ActiveInHierarchy() || !camera.DrawsLayer(object.layer)) continue;
         const Transform& t = renderer->transform();
         const Quaternion rotation = t.rotation();
         const Vector3 scale = t.lossyScale();
+        // A map's small parallel view sees a few metres of a road hundreds of metres long.
+        if (OutsideParallelView(camera, aspect,
+                                t.position() + rotation * Vector3::Scale(scale, renderer->center),
+                                0.5f * Vector3::Scale(scale, renderer->size).Magnitude()))
+            continue;
         DrawItem item;
         item.model = Mat4::Translation(t.position()) * Mat4::Rotation(rotation) *
                      Mat4::Scaling(scale) * Mat4::Translation(renderer->center) *

@@ -12,6 +12,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/PrimitiveShape.h"
+#include "platform/widgets/Rect.h"
 
 #include <string>
 #include <vector>
@@ -50,8 +51,13 @@ private:
     static int ProgramIndex(bool textured, bool smooth) {
         return (textured ? 2 : 0) + (smooth ? 1 : 0);
     }
+    /// Draws and clears only inside `area` (pixels from the lower left) of the screen.
+    static void UseArea(const Rect& area, Vector2 screen);
     void Clear(const Camera& camera);
-    void Gather(const Camera& camera);
+    void Gather(const Camera& camera, float aspect);
+    /// Whether a sphere lies wholly outside an orthographic camera's box (never for others).
+    static bool OutsideParallelView(const Camera& camera, float aspect, Vector3 centre,
+                                    float radius);
     void DrawSky(const Camera& camera, float aspect);
     void DrawItems(const std::vector<DrawItem>& items);
     /// The per-camera uniforms (view, light, fog) of one mesh program.

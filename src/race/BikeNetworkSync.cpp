@@ -59,9 +59,7 @@ void BikeNetworkSync::OnStart() {
     isMine = IsMine();
     ApplyControl();
     platform::Log::Info("Bike of {}: {}", PlayerName(), isMine ? "mine" : "a replica");
-    if (!isMine) return;
-    if (platform::GameObject* minimap = platform::GameObject::Find(MINIMAP_OBJECT))
-        if (auto* map = minimap->GetComponent<Minimap>()) map->SetLocalPlayer(&gameObject());
+    if (isMine) Minimap::FollowInScene(gameObject());
 }
 
 bool BikeNetworkSync::IsMine() const {

@@ -24,7 +24,6 @@ namespace Korvane {
 class BikeNetworkSync : public platform::Component, public platform::NetworkStateObserver {
 public:
     static constexpr const char* FINISHING_LINE_TAG = "FinishingLine";
-    static constexpr const char* MINIMAP_OBJECT = "Minimap";
     static constexpr float JUMP_DISTANCE = 5;  ///< units; further from the record, jump
     static constexpr float GLIDE_RATE = 5;     ///< share per second the replica closes
     /// units the prediction may lead the record: below the jump distance, so that a late stream

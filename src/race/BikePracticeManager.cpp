@@ -59,6 +59,7 @@ KV_REGISTER_COMPONENT_AS(
     f.Field("vehicles", &Korvane::BikePracticeManager::vehicles),
     f.Field("selectableVehicles", &Korvane::BikePracticeManager::selectableVehicles),
     f.Field("spawnPoint", &Korvane::BikePracticeManager::spawnPoint),
+    f.Field("directionArrow", &Korvane::BikePracticeManager::directionArrow),
     f.Field("roadLayer", &Korvane::BikePracticeManager::roadLayer),
     f.Field("hiddenInPractice", &Korvane::BikePracticeManager::hiddenInPractice),
     f.Field("showLoadingScreen", &Korvane::BikePracticeManager::showLoadingScreen),

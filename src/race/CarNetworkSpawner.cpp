@@ -7,6 +7,7 @@
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/PlayerVehicles.h"
 #include "platform/vehicles/VehicleFollowCamera.h"
+#include "race/Minimap.h"
 
 namespace Korvane {
 
@@ -35,6 +36,7 @@ platform::GameObject* CarNetworkSpawner::Spawn() {
     platform::PlayerVehicles::RegisterPlayerVehicle(own, controller);
     controller->SetCanControl(true);
     if (auto* camera = platform::PlayerVehicles::PlayerCamera(own)) camera->SetTarget(*controller);
+    Minimap::FollowInScene(*car);
     return car;
 }
 

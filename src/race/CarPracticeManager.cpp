@@ -41,6 +41,7 @@ KV_REGISTER_COMPONENT_AS(
     f.Field("vehicles", &Korvane::CarPracticeManager::vehicles),
     f.Field("selectableVehicles", &Korvane::CarPracticeManager::selectableVehicles),
     f.Field("spawnPoint", &Korvane::CarPracticeManager::spawnPoint),
+    f.Field("directionArrow", &Korvane::CarPracticeManager::directionArrow),
     f.Field("roadLayer", &Korvane::CarPracticeManager::roadLayer),
     f.Field("hiddenInPractice", &Korvane::CarPracticeManager::hiddenInPractice),
     f.Field("showLoadingScreen", &Korvane::CarPracticeManager::showLoadingScreen),

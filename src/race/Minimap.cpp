@@ -7,6 +7,11 @@
 
 namespace Korvane {
 
+void Minimap::FollowInScene(platform::GameObject& player) {
+    if (platform::GameObject* minimap = platform::GameObject::Find(OBJECT_NAME))
+        if (auto* map = minimap->GetComponent<Minimap>()) map->SetLocalPlayer(&player);
+}
+
 void Minimap::OnLateUpdate() {
     if (!localPlayer) return;
     const platform::Transform& followed = localPlayer->transform();

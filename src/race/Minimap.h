@@ -13,7 +13,12 @@ class Minimap : public platform::Component {
 public:
     platform::GameObject* localPlayer = nullptr;
 
+    static constexpr const char* OBJECT_NAME = "Minimap";
+
     void SetLocalPlayer(platform::GameObject* player) { localPlayer = player; }
+    /// Gives the scene's minimap (the object named OBJECT_NAME) the player's own vehicle;
+    /// a scene without one is left as it is.
+    static void FollowInScene(platform::GameObject& player);
 
     void OnLateUpdate() override;
 };

@@ -11,6 +11,7 @@
 #include "platform/prefabs/Instantiate.h"
 #include "platform/widgets/Button.h"
 #include "race/GameplayScreen.h"
+#include "race/Minimap.h"
 #include "race/PracticeMode.h"
 #include "race/RaceScreenLookup.h"
 #include "screens/LoadingScreen.h"
@@ -73,7 +74,7 @@ platform::Task<void> PracticeManager::PracticeStart() {
     else
         inUseBlockGenerator->StartFiniteGeneration(randomSeed, PRACTICE_BLOCKS);
     co_await platform::WaitSeconds{STEP_WAIT};
-    Spawn();
+    if (platform::GameObject* vehicle = Spawn()) Minimap::FollowInScene(*vehicle);
     started = true;
     co_await platform::WaitSeconds{STEP_WAIT};
     if (showLoadingScreen) UI::HideLoading();
@@ -131,6 +132,9 @@ platform::GameObject* PracticeManager::InstantiateAtSpawn(int index) {
     made->transform().SetRotation(platform::Quaternion{0, rotation.y, 0, rotation.w}.Normalized());
     made->tag = BlockGenerator::VEHICLE_TAG;  // the road grows ahead of it
     made->AddComponent<PracticeMode>();
+    if (!directionArrow.empty())
+        if (auto arrow = platform::Instantiate(directionArrow, &made->transform()); !arrow)
+            platform::Log::Error("practice: no wrong-way arrow: {}", arrow.Error());
     return made;
 }
 

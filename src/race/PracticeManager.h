@@ -38,7 +38,10 @@ public:
 
     std::vector<std::string> vehicles;  ///< asset keys of pack templates, appended in order
     std::vector<platform::PrefabRef> selectableVehicles;  ///< the configured (built-in) ones
-    int selectedBehaviorIndex = 0;                        ///< stored only
+    /// Put on the spawned vehicle: the driving templates are shared with the platform's own
+    /// vehicle tests, which know no game component.
+    platform::PrefabRef directionArrow;
+    int selectedBehaviorIndex = 0;  ///< stored only
     platform::GameObject* spawnPoint = nullptr;
     uint32_t roadLayer;
     BlockGenerator* inUseBlockGenerator = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/vehicles/BikeFollowCamera.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/PlayerVehicles.h"
+#include "race/DirectionArrow.h"
 #include "race/PracticeScenes.h"
 #include "screens/LoadingScreen.h"
 
@@ -168,6 +169,8 @@ void ResultAnimHandler::PlaceVehicle(platform::Transform* carPlace) {
     if (GameEnums::vehicleType == VehicleType::Car && practice) {
         platform::CarController* car = platform::PlayerVehicles::ActivePlayerVehicle(engine());
         if (!car) return;
+        if (auto* arrow = car->gameObject().GetComponentInChildren<DirectionArrow>(true))
+            arrow->gameObject().SetActive(false);
         MuteAudio(car->gameObject());
         car->SetEnabled(false);
         if (platform::Rigidbody* body = car->rigidbody()) {

@@ -6,6 +6,7 @@ namespace Korvane {
 
 void TrackLayers::Register() {
     platform::Layers::SetName(ROAD, ROAD_NAME);
+    platform::Layers::SetName(MAP_ICON, MAP_ICON_NAME);
 }
 
 uint32_t TrackLayers::RoadMask() {

@@ -8,12 +8,13 @@
 namespace Korvane::Art {
 namespace {
 
-constexpr int AVATAR_SIZE = 192;                       ///< pixels, square
-constexpr float MID = AVATAR_SIZE / 2.0f;              ///< pixels
-constexpr int SWITCH_WIDTH = 192, SWITCH_HEIGHT = 96;  ///< pixels
-constexpr int CARD_WIDTH = 256, CARD_HEIGHT = 160;     ///< pixels
-constexpr int THEME_WIDTH = 240, THEME_HEIGHT = 160;   ///< pixels
-constexpr float HORIZON = 108;                         ///< pixels from the top
+constexpr int AVATAR_SIZE = 192;                        ///< pixels, square
+constexpr float MID = AVATAR_SIZE / 2.0f;               ///< pixels
+constexpr int SWITCH_WIDTH = 192, SWITCH_HEIGHT = 96;   ///< pixels
+constexpr int CARD_WIDTH = 256, CARD_HEIGHT = 160;      ///< pixels
+constexpr int THEME_WIDTH = 240, THEME_HEIGHT = 160;    ///< pixels
+constexpr float HORIZON = 108;                          ///< pixels from the top
+constexpr int CHEVRON_WIDTH = 32, CHEVRON_HEIGHT = 16;  ///< pixels, one tile of a band
 
 const Rgba WHITE = Rgba::Hex("#FFFFFF");
 const Rgba NIGHT = Rgba::Hex("#0A1228");
@@ -220,6 +221,13 @@ Canvas DesertTheme() {
     });
 }
 
+/// One tile of a band of chevrons pointing right, gold on clear; tiles side by side seamlessly.
+Canvas Chevron() {
+    Canvas canvas(CHEVRON_WIDTH, CHEVRON_HEIGHT);
+    canvas.Fill(Polygon({{6, 2}, {14, 2}, {24, 8}, {14, 14}, {6, 14}, {16, 8}}), GOLD);
+    return canvas;
+}
+
 }  // namespace
 
 std::vector<Picture> AllPictures() {
@@ -239,6 +247,7 @@ std::vector<Picture> AllPictures() {
         {"themes/Forest.png", ForestTheme},
         {"themes/Snow.png", SnowTheme},
         {"themes/Desert.png", DesertTheme},
+        {"ui/Chevron.png", Chevron},
     };
     for (Picture& board : BoardPictures())
         pictures.push_back(std::move(board));

@@ -8,6 +8,7 @@
 #include "platform/render/UiTheme.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/RectMask2D.h"
+#include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "tests/platform/render/RenderTestSupport.h"
 #include "tests/platform/widgets/UiFixture.h"
@@ -196,6 +197,51 @@ TEST_F(GlRendererRender, ABoxIsLitFoggedAndSeenWithPlusXOnTheRight) {
     frame = Frame("fog");
     EXPECT_EQ(frame.CountNear({0, 0, 720, 1280}, {1, 0, 0}, 0.05f), 0);
     EXPECT_GT(frame.CountNear({360, 0, 360, 1280}, {0, 1, 0}, 0.05f), 1000) << "fully fogged";
+}
+
+// A map inset: a second camera drawn only into a widget's rectangle while that widget shows,
+// with markers on a layer the driving camera leaves out.
+TEST_F(GlRendererRender, AViewportCameraFillsOnlyItsWidgetAndLayersCanBeLeftOut) {
+    RenderSettings& settings = RenderSettings::Current();
+    settings.skyColor = {0, 0, 1};
+    settings.fog = false;
+    settings.ambientLight = {1, 1, 1};
+    settings.sunColor = {0, 0, 0};
+    constexpr int MARKERS = 9;
+    GameObject* eye = GameObject::Create("Camera");
+    eye->AddComponent<Camera>()->hiddenLayers = {MARKERS};
+    GameObject* box = GameObject::Create("Box");
+    box->transform().localPosition = {0, 0, 10};
+    box->AddComponent<MeshRenderer>()->color = {1, 0, 0};
+    GameObject* marker = GameObject::Create("Marker");
+    marker->layer = MARKERS;
+    marker->transform().localPosition = {0, 1, 10};
+    auto* mark = marker->AddComponent<MeshRenderer>();
+    mark->color = {1, 1, 0};
+    mark->size = {2, 0.1f, 2};
+    Canvas* canvas = MakeCanvas("Canvas");
+    RectTransform* inset = Place("Inset", canvas->transform(), {600, 200}, {200, 150});
+    GameObject* top = GameObject::Create("Map");
+    top->transform().localPosition = {0, 50, 10};
+    top->transform().localRotation = Quaternion::Euler(90, 0, 0);
+    auto* map = top->AddComponent<Camera>();
+    map->orthographic = true;
+    map->orthographicSize = 10;
+    map->depth = 1;
+    map->viewport = &inset->gameObject();
+
+    Picture frame = Frame("inset");
+    EXPECT_TRUE(Near(frame.At(360, 640), {1, 0, 0})) << "the marker is left out of the view";
+    EXPECT_EQ(frame.CountNear({0, 0, 720, 1280}, {1, 1, 0}, 0.05f),
+              frame.CountNear({500, 125, 200, 150}, {1, 1, 0}, 0.05f));
+    EXPECT_GT(frame.CountNear({500, 125, 200, 150}, {1, 1, 0}, 0.05f), 100) << "on the map";
+    // Around the inset the driving view's sky is left as it was drawn.
+    EXPECT_TRUE(Near(frame.At(490, 200), {0, 0, 1})) << Describe(frame.At(490, 200));
+    EXPECT_TRUE(Near(frame.At(600, 285), {0, 0, 1})) << Describe(frame.At(600, 285));
+
+    canvas->SetEnabled(false);
+    frame = Frame("inset-hidden");
+    EXPECT_EQ(frame.CountNear({0, 0, 720, 1280}, {1, 1, 0}, 0.05f), 0) << "gone with its canvas";
 }
 
 TEST_F(GlRendererRender, TheSkyMaterialDrawsAGradientFromHorizonToTop) {

@@ -11,6 +11,7 @@ list(APPEND KORVANE_GAME_TEST_SOURCES
     race/PracticeRaceTest.cpp
     race/RaceFinishCameraAnimationTest.cpp
     race/RaceResultScreensTest.cpp
+    race/RaceSceneMapAndArrowTest.cpp
     race/RaceSceneryTest.cpp
     race/RematchExchangeTest.cpp
     race/RespawnTimerTest.cpp

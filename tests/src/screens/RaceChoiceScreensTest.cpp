@@ -9,6 +9,8 @@
 #include "screens/QuickRacePopup.h"
 #include "screens/VehicleModeScreen.h"
 #include "tests/src/screens/StartScreensFixture.h"
+#include "ui/animations/ImageFiller.h"
+#include "ui/animations/ImageScroller.h"
 
 namespace Korvane::UI::Tests {
 namespace {
@@ -97,6 +99,41 @@ TEST_F(RaceChoiceTest, TheEntryListRefreshesEveryTenSecondsKeepingOneItemPerEntr
     sim.Simulate(25);
     Settle();
     EXPECT_EQ(RequestCount(BETTING_AMOUNTS), 2u) << "no refresh while closed";
+}
+
+TEST_F(RaceChoiceTest, TheEntryTitleUnderlineFillsInAndTheChevronsRunWhileTheListIsOpen) {
+    fake.SetReply(BETTING_AMOUNTS, 200, Entries(0));
+    LoadScene(PopupScene("ui/BetAmountSelectionPopup.json", "BetAmountSelectionPopup",
+                         "BetAmountSelectionPopup"));
+    auto* underline = platform::GameObject::Find("BetAmountSelectionPopup/Content/TitleUnderline");
+    auto* stripes = platform::GameObject::Find("BetAmountSelectionPopup/Content/EntryStripes");
+    ASSERT_NE(underline, nullptr);
+    ASSERT_NE(stripes, nullptr);
+    auto* fill = underline->GetComponent<platform::Image>();
+    auto* band = stripes->GetComponent<platform::Image>();
+    ASSERT_TRUE(underline->GetComponent<UISystem::ImageFiller>());
+    ASSERT_TRUE(stripes->GetComponent<UISystem::ImageScroller>());
+    sim.Step(5);
+    EXPECT_EQ(fill->fillAmount, 0) << "nothing moves before the popup opens";
+    EXPECT_EQ(band->textureOffset.x, 0);
+
+    auto* popup = Popup<BetAmountSelectionPopup>(PopupName::BetAmountSelectionPopup);
+    popup->Show(ScreenOf(ScreenName::VehicalModeScreen), false);
+    sim.Step(3);
+    EXPECT_LT(fill->fillAmount, 0.5f);
+    sim.Simulate(1);
+    EXPECT_NEAR(fill->fillAmount, 1, 0.05f);
+    // Running to the right, and on for as long as the popup stays open.
+    const float early = band->textureOffset.x;
+    EXPECT_LT(early, 0);
+    sim.Simulate(3);
+    EXPECT_LT(band->textureOffset.x, early - 1);
+
+    ASSERT_TRUE(driver.Click("BetAmountSelectionPopup/Content/Close"));
+    sim.Step(30);
+    const float closed = band->textureOffset.x;
+    sim.Simulate(2);
+    EXPECT_EQ(band->textureOffset.x, closed) << "the band stops with the popup";
 }
 
 TEST_F(RaceChoiceTest, TheQuickRaceListShowsListedRoomsOnceAndHidesLockedForest) {
