@@ -106,11 +106,13 @@ KV_LINK_COMPONENT(VisualizationController);
 KV_LINK_COMPONENT(VisualizerData);
 KV_LINK_COMPONENT(CarVisualizer);
 KV_LINK_COMPONENT(BikeVisualizer);
+KV_LINK_COMPONENT(CharacterVisualizer);
 KV_LINK_COMPONENT(VehicleCustomizer);
 KV_LINK_COMPONENT(VehicleColor);
 KV_LINK_COMPONENT(VehicleVisulizerLoader);
 KV_LINK_COMPONENT(Car);
 KV_LINK_COMPONENT(Bike);
+KV_LINK_COMPONENT(CarSelectedID);
 KV_LINK_COMPONENT(VehicleCustomisationScreen);
 KV_LINK_COMPONENT(CarCustomisationScreen);
 KV_LINK_COMPONENT(BikeCustmisationScreen);
@@ -192,6 +194,7 @@ KV_LINK_COMPONENT(PlayerManager);
 KV_LINK_COMPONENT(RaceCar);
 KV_LINK_COMPONENT(CarMultiplayer);
 KV_LINK_COMPONENT(CarNetworkSpawner);
+KV_LINK_COMPONENT(CameraController);
 KV_LINK_COMPONENT(RaceBot);
 
 // bike race and practice

@@ -5,6 +5,7 @@ list(APPEND KORVANE_GAME_SOURCES
     race/BikeNetworkSpawner.cpp
     race/BikeNetworkSync.cpp
     race/BikePracticeManager.cpp
+    race/CameraController.cpp
     race/CarMultiplayer.cpp
     race/CarMultiplayerRoad.cpp
     race/CarNetworkSpawner.cpp
