@@ -8,6 +8,7 @@
 #include "platform/vehicles/BikeController.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
@@ -90,9 +91,16 @@ TEST_P(RiderFitTest, SitsOnTheSeatWithHandsOnTheBarsAndBootsClearOfTheRoad) {
 }
 
 TEST_P(RiderFitTest, TheRaceBikeCarriesTheSameModelAndRider) {
-    auto children = [](const std::string& text) { return text.substr(text.find("\"children\"")); };
+    // The race template adds the game's own parts (the wrong-way sign) after the riding ones.
+    auto children = [](const std::string& path) {
+        return nlohmann::json::parse(Text(path), nullptr, true, true).at("children");
+    };
     const std::string name = std::string(GetParam().bike) + ".json";
-    EXPECT_EQ(children(Text("vehicles/network/" + name)), children(Text("vehicles/bikes/" + name)));
+    const nlohmann::json riding = children("vehicles/bikes/" + name);
+    nlohmann::json raced = children("vehicles/network/" + name);
+    ASSERT_GE(raced.size(), riding.size());
+    raced.erase(raced.begin() + static_cast<std::ptrdiff_t>(riding.size()), raced.end());
+    EXPECT_EQ(raced, riding);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bikes, RiderFitTest,
