@@ -4,7 +4,7 @@ PRESET ?= dev
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build build-asan build-release bench clean setup format
+.PHONY: run test build build-asan build-release bench fuzz clean setup format
 
 setup:
 	@scripts/setup
@@ -32,8 +32,13 @@ test: setup build build-asan
 bench: build
 	@scripts/bench
 
+# libFuzzer targets, Clang only (the fuzz preset); not part of make test. FUZZ_ARGS as
+# `--runs 10000000` or `--seconds 300`.
+fuzz:
+	@scripts/fuzz $(FUZZ_ARGS)
+
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-release
+	rm -rf build build-asan build-release build-fuzz

@@ -1,12 +1,9 @@
 // libFuzzer target: the reply record reader must turn any text into a record or no record for
-// every reply type, never crash, hang or throw; and the race log writer must turn any two texts
+// every reply type (the input's first byte picks the type, the rest is the reply), never crash,
+// hang or throw; and the race log writer must turn any two texts
 // into JSON that reads back as an object with exactly its two keys.
 //
-// Needs Clang. Configure with CMAKE_CXX_COMPILER=clang++ (bench/fuzz/CMakeLists.txt), or alone:
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. -Isrc \
-//     bench/fuzz/RecordReaderFuzz.cpp src/api/records/JsonRecord.cpp \
-//     src/api/records/RaceLog.cpp -o fuzz_record_reader
-//   ./fuzz_record_reader -max_total_time=60 -max_len=65536
+// Built by the fuzz preset; scripts/fuzz runs it.
 #include "api/records/AppConfigurationDataParser.h"
 #include "api/records/AutoLoginDataParser.h"
 #include "api/records/BankTransferDataParser.h"
@@ -50,10 +47,15 @@ namespace {
 
 using namespace Korvane;
 
+// One reply type per execution, chosen by the first byte, so that an execution parses the reply
+// once instead of once per type. The result is discarded; only a crash, a hang or an escaping
+// exception is a finding.
 template <typename... Records>
-void ReadEvery(std::string_view text) {
-    // The result is discarded; only a crash, a hang or an escaping exception is a finding.
-    (static_cast<void>(ReadRecord<Records>(text)), ...);
+void ReadOne(uint8_t choice, std::string_view text) {
+    using Reader = void (*)(std::string_view);
+    static constexpr Reader READERS[] = {
+        [](std::string_view t) { static_cast<void>(ReadRecord<Records>(t)); }...};
+    READERS[choice % sizeof...(Records)](text);
 }
 
 void CheckRaceLog(std::string_view text) {
@@ -68,16 +70,17 @@ void CheckRaceLog(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    ReadEvery<SignUpDataParser, ResendOtpDataParser, VerifyOtpDataParser, AutoLoginDataParser,
-              UserProfile, UpdateProfileDataParser, SendEmailOtpDataParser, BettingAmounts,
-              BetAmountSelectionDataParser, MatchmakingDataParser, RequestForRace, UpdateRaceTimer,
-              RaceEndDataParser, CreatePrivateRaceDataParser, CheckPrivateRoomDataParser,
-              UserBalance, CreateTokenResponse, UpdatePaymentStatusResponse,
-              WalletHistoryDataParser, WithdrawalHistoryDataParser, ReferralBonusHistory,
-              BonusDataParser, BonusLeaderboardDataParser, BankTransferDataParser,
-              AppConfigurationDataParser, FaqDataParser, TermsandCondition, GameRulesDataParser,
-              ContactDetails, LeaderboardDataParser, RaceHistoryDataParser>(text);
+    if (size == 0) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    ReadOne<SignUpDataParser, ResendOtpDataParser, VerifyOtpDataParser, AutoLoginDataParser,
+            UserProfile, UpdateProfileDataParser, SendEmailOtpDataParser, BettingAmounts,
+            BetAmountSelectionDataParser, MatchmakingDataParser, RequestForRace, UpdateRaceTimer,
+            RaceEndDataParser, CreatePrivateRaceDataParser, CheckPrivateRoomDataParser, UserBalance,
+            CreateTokenResponse, UpdatePaymentStatusResponse, WalletHistoryDataParser,
+            WithdrawalHistoryDataParser, ReferralBonusHistory, BonusDataParser,
+            BonusLeaderboardDataParser, BankTransferDataParser, AppConfigurationDataParser,
+            FaqDataParser, TermsandCondition, GameRulesDataParser, ContactDetails,
+            LeaderboardDataParser, RaceHistoryDataParser>(data[0], text);
     CheckRaceLog(text);
     return 0;
 }

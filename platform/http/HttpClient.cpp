@@ -186,7 +186,7 @@ void HttpClient::SetCurrent(HttpClient* client) {
 
 Future<HttpResponse> HttpClient::Send(HttpRequest request) {
     auto [future, completion] = Future<HttpResponse>::Make();
-    Send(std::move(request), [completion](HttpResponse response) mutable {
+    Send(std::move(request), [completion = completion](HttpResponse response) mutable {
         if (!completion.Abandoned()) completion.Complete(std::move(response));
     });
     return std::move(future);

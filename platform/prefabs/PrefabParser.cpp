@@ -286,7 +286,9 @@ PrefabParser::Result PrefabParser::ParseComponent(const PrefabJson& entry,
         }
         const FieldDescriptor* field = plan.type->FindField(key);
         if (!field) return Fail(objectPath, fmt::format("{}: unknown field \"{}\"", prefix, key));
-        auto fieldLabel = [&] { return fmt::format("{}: field \"{}\"", prefix, key); };
+        auto fieldLabel = [&, &name = key] {
+            return fmt::format("{}: field \"{}\"", prefix, name);
+        };
         if (field->reference) {
             if (Result r = ParseReference(value, *field, objectPath, fieldLabel(), plan); !r)
                 return r;

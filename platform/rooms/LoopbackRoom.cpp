@@ -1,5 +1,6 @@
 #include "platform/rooms/LoopbackRoom.h"
 
+#include "platform/engine/Overloaded.h"
 #include "platform/rooms/LoopbackBackend.h"
 #include "platform/rooms/NetworkObject.h"
 #include "platform/rooms/RoomProtocol.h"
@@ -15,11 +16,6 @@ namespace platform {
 using namespace rooms;
 
 namespace {
-
-template <typename... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 constexpr int RECEIVERS_OTHERS = 0;
 constexpr int RECEIVERS_ALL = 1;

@@ -1,5 +1,6 @@
 // RoomClient: what the backend reports, applied to the client's state and raised as events.
 #include "platform/engine/Log.h"
+#include "platform/engine/Overloaded.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/RoomProtocol.h"
 
@@ -8,11 +9,6 @@ namespace platform {
 using namespace rooms;
 
 namespace {
-
-template <typename... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 DisconnectCause CauseOf(const Closed& closed) {
     if (closed.timedOut) return DisconnectCause::ClientTimeout;

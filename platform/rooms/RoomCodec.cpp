@@ -347,6 +347,12 @@ auto InFields(MsgpackReader& r, uint32_t count, F read) {
     return out;
 }
 
+// A message of two fields from the pair its reader gives.
+template <typename Message, typename A, typename B>
+Message FromPair(std::pair<A, B> fields) {
+    return Message{std::move(fields.first), std::move(fields.second)};
+}
+
 std::pair<int, int> ReadTwoInts(MsgpackReader& r) {
     return InFields(r, 2, [&] {
         const int first = r.Int();
@@ -405,13 +411,13 @@ std::optional<ServerMessage> ReadMessage(MessageType type, MsgpackReader& r, dou
         case M::PlayerLeft:
             return PlayerLeft{ReadActorOnly(r)};
         case M::RoomPropsChanged:
-            return std::make_from_tuple<RoomPropsChanged>(ReadChanges(r));
+            return FromPair<RoomPropsChanged>(ReadChanges(r));
         case M::PlayerPropsChanged:
-            return std::make_from_tuple<PlayerPropsChanged>(ReadChanges(r));
+            return FromPair<PlayerPropsChanged>(ReadChanges(r));
         case M::NicknameChanged:
             return ReadNickname(r);
         case M::MasterChanged:
-            return std::make_from_tuple<MasterChanged>(ReadTwoInts(r));
+            return FromPair<MasterChanged>(ReadTwoInts(r));
         case M::Event:
             return EventMessage{ReadEvent(r)};
         case M::RpcCall:
@@ -419,15 +425,15 @@ std::optional<ServerMessage> ReadMessage(MessageType type, MsgpackReader& r, dou
         case M::ObjectInstantiated:
             return ObjectInstantiated{ReadObject(r)};
         case M::ObjectDestroyed:
-            return std::make_from_tuple<ObjectDestroyed>(ReadTwoInts(r));
+            return FromPair<ObjectDestroyed>(ReadTwoInts(r));
         case M::ObjectOwnerChanged:
-            return std::make_from_tuple<ObjectOwnerChanged>(ReadTwoInts(r));
+            return FromPair<ObjectOwnerChanged>(ReadTwoInts(r));
         case M::SceneLoaded:
             return ReadScene(r);
         case M::TimeReply:
             return ReadTimeReply(r, receivedMs);
         case M::Online:
-            return std::make_from_tuple<Online>(ReadTwoInts(r));
+            return FromPair<Online>(ReadTwoInts(r));
         case M::Error:
             return ReadError(r);
         case M::RoomList:

@@ -1,18 +1,11 @@
 #include "platform/rooms/RoomMessages.h"
 
+#include "platform/engine/Overloaded.h"
 #include "platform/rooms/RoomProtocol.h"
 
 #include <algorithm>
 
 namespace platform::rooms {
-namespace {
-
-template <typename... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-
-}  // namespace
 
 MessageType TypeOf(const ClientRequest& request) {
     return std::visit(Overloaded{

@@ -17,7 +17,7 @@ void GatewayCheckoutPage::OnCreate() {
          {std::pair{successButton, Outcome::SUCCESS}, std::pair{failureButton, Outcome::FAILED},
           std::pair{cancelButton, Outcome::CANCELLED}}) {
         if (!button) continue;
-        subscriptions.emplace_back(button, button->onClick.Subscribe([outcome] {
+        subscriptions.emplace_back(button, button->onClick.Subscribe([outcome = outcome] {
             PaymentGatewayLayer::getInstance()->Complete(outcome);
         }));
     }

@@ -107,7 +107,8 @@ std::string UiDriver::ComponentsOf(const GameObject& object) {
     for (const auto& c : object.components()) {
         if (c->IsDestroyed()) continue;
         std::string name = ComponentRegistry::Get().NameOf(*c);
-        names.push_back(name.empty() ? TypeName(typeid(*c)) : name);
+        const Component& component = *c;
+        names.push_back(name.empty() ? TypeName(typeid(component)) : name);
     }
     return names.empty() ? "no components" : Join(names);
 }

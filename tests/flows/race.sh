@@ -22,6 +22,8 @@ pids=()
 cleanup() {
   local status=$?
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+  # Every log of the run stays in DATA_DIR.logs/, for the scan for secrets after the flows.
+  rm -rf "$data.logs" && mkdir -p "$data.logs" && cp "$work"/*.log "$data.logs/" 2>/dev/null || true
   rm -rf "$work"
   exit "$status"
 }

@@ -35,12 +35,19 @@ listener_pid=
 rooms_pid=
 rooms_args=()
 port=
+# Every log of the run stays in DATA_DIR.logs/, for the scan for secrets after the flows.
+keep_log() {
+  [ -f "$1" ] || return 0
+  mkdir -p "$data.logs"
+  cat "$1" >>"$data.logs/$2"
+}
 cleanup() {
   local status=$?
   stop_server
   if [ -n "$rooms_pid" ]; then
     kill "$rooms_pid" 2>/dev/null && wait "$rooms_pid" 2>/dev/null || true
   fi
+  keep_log "$work/rooms.log" rooms.log
   if [ -n "$listener_pid" ]; then
     kill "$listener_pid" 2>/dev/null && wait "$listener_pid" 2>/dev/null || true
   fi
@@ -51,6 +58,7 @@ stop_server() {
   if [ -n "$server_pid" ]; then
     kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
     server_pid=
+    keep_log "$work/server.log" server.log
   fi
 }
 trap cleanup EXIT
@@ -100,6 +108,8 @@ run_pair() {
   local pid_b=$!
   wait "$pid_a" || status_a=$?
   wait "$pid_b" || status_b=$?
+  keep_log "$work/client-a.log" client.log
+  keep_log "$work/client-b.log" client.log
   local side
   for side in a b; do
     grep 'flow passed' "$work/client-$side.log" || true
@@ -123,6 +133,7 @@ run_client() {
   "$build/korvane" --headless --fast --no-network-probe --server "https://127.0.0.1:$port" \
     "${rooms_args[@]}" --flow "$flow" --data-dir "$current_data" "${extra[@]}" \
     >"$work/client.log" 2>&1 || status=$?
+  keep_log "$work/client.log" client.log
   if [ "$status" -eq 0 ]; then
     grep 'flow passed' "$work/client.log" || true
     return 0
@@ -148,7 +159,7 @@ else
   start_server
 fi
 current_data=$data
-rm -rf "$data"
+rm -rf "$data" "$data.logs"
 rm -f "$data".client.log "$data"-*.client.log "$data".client-?.log
 extra=()
 if [[ "${KORVANE_FLOW_ARGS:-}" == *$'\n'* ]]; then

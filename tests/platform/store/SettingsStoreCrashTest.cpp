@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 
@@ -22,7 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::SqliteSettingsStore;
 
-constexpr int KILLS = 40;
+/// Kills of one run; KORVANE_STORE_KILLS sets another count for a soak (`=1000`).
+constexpr int DEFAULT_KILLS = 40;
 /// Spans a dozen pages, so a kill often lands between the writes of one set.
 constexpr size_t BIG_BYTES = 48'000;
 /// Only a guard against a child that hangs (tens of seconds); nothing in the test waits on it.
@@ -134,13 +136,24 @@ int RoundsBeforeKill(std::mt19937& random) {
     return std::uniform_int_distribution<int>(100, 300)(random);
 }
 
+/// The count from the environment, or 0 when it is set but not a positive number.
+int KillsToRun() {
+    const char* text = std::getenv("KORVANE_STORE_KILLS");
+    if (!text || !*text) return DEFAULT_KILLS;
+    char* end = nullptr;
+    const long kills = std::strtol(text, &end, 10);
+    return *end == '\0' && kills > 0 && kills <= 1'000'000 ? static_cast<int>(kills) : 0;
+}
+
 TEST(SettingsStoreCrashSlow, EveryKeyIsWholeAndEveryAcknowledgedSetSurvivesAKill) {
+    const int kills = KillsToRun();
+    ASSERT_GT(kills, 0) << "KORVANE_STORE_KILLS must be a positive number of kills";
     platform::testing::TempFolder folder;
     platform::ScopedLogCapture logs;
     std::mt19937 random(20240917);
     int acknowledged = 0;
     double pace = 1000;  // polls per round, carried over for kills that come before any round
-    for (int kill = 0; kill < KILLS; ++kill) {
+    for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
@@ -179,7 +192,7 @@ TEST(SettingsStoreCrashSlow, EveryKeyIsWholeAndEveryAcknowledgedSetSurvivesAKill
         acknowledged = counter;
     }
     EXPECT_TRUE(logs->Lines().empty()) << logs->Lines().front().text;
-    EXPECT_GT(acknowledged, KILLS);
+    EXPECT_GT(acknowledged, kills);
 }
 
 TEST(CrashTestChecksum, CatchesATornValue) {
