@@ -36,6 +36,8 @@ std::string QueryEscaped(std::string_view text) {
     return out;
 }
 
+}  // namespace
+
 /// The development outbox of the configured server, over the same pinned-key check as the
 /// game's own requests. The request runs on the HTTP client's thread; frames keep the engine
 /// (and the client's delivery) going meanwhile.
@@ -77,8 +79,6 @@ platform::Outcome<std::string> ReadOutboxCode(const std::function<void()>& advan
     if (code.empty()) return Result::Failure("no code sent to that address");
     return Result::Success(code);
 }
-
-}  // namespace
 
 int RunFlowFile(platform::Engine& engine, platform::UiSystem& ui, const CommandLine& options) {
     auto flow = LoadFlowFile(options.flow);
