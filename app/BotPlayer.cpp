@@ -101,6 +101,11 @@ Outcome<void> BotPlayer::Run() {
     realTime(true);
     int finished = 0;
     while (settings.races == 0 || finished < settings.races) {
+        // A follower cannot know the entry ahead: it keeps the deposit in hand, so that a
+        // waiting player is not kept waiting while it pays.
+        if (settings.vehicle == "follow" && Wallet().value_or(0) < settings.deposit - 0.005) {
+            if (auto added = AddMoney(settings.deposit); !added) return added;
+        }
         Choice choice;
         auto joined = JoinEntry(choice);
         if (!joined) return Outcome<void>::Failure(joined.Error());
@@ -330,7 +335,7 @@ Outcome<nlohmann::json> BotPlayer::DriveToResult(const Choice& choice) {
     (void)Do("the balance", {Pause(1)});
     nlohmann::json line{{"bot", settings.name},  {"vehicle", choice.vehicle},
                         {"entry", choice.fee},   {"result", won ? "won" : "lost"},
-                        {"prize", prize},        {"seconds", std::round(seconds * 100) / 100},
+                        {"prize", prize},        {"time", std::round(seconds * 100) / 100},
                         {"wallet", Text(WALLET)}};
     return Result::Success(std::move(line));
 }
