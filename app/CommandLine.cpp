@@ -78,7 +78,9 @@ void DeclareOptions(CLI::App& app, CommandLine& out) {
     app.add_flag("--fast", out.fast, "Advance simulated time as fast as the CPU allows");
     app.add_flag("--profile", out.profile, "Print per-frame timings at exit");
     app.add_flag("--version", out.version, "Print the version and exit");
-    app.add_option("--seconds", out.seconds, "Run this many seconds, then exit (0: until stopped)")
+    app.add_option("--seconds", out.seconds,
+                   "Run this many seconds, then exit (0: until stopped); with --bot the "
+                   "wall-clock bound of its races, failing when they are not done")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", out.dataDir,
                    "Data folder (default $XDG_DATA_HOME/korvane, ~/.local/share/korvane)");

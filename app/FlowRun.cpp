@@ -63,9 +63,16 @@ platform::Outcome<std::string> ReadOutboxCode(const std::function<void()>& advan
     // A real network wait, so a wall-clock bound even when frames run fast.
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration<double>(timeout > 0 ? timeout + 1 : 30);
-    while (!reply && std::chrono::steady_clock::now() < deadline) {
-        advance();
-        std::this_thread::yield();
+    try {
+        while (!reply && std::chrono::steady_clock::now() < deadline) {
+            advance();
+            std::this_thread::yield();
+        }
+    } catch (...) {
+        // A frame function that ends the run (a bot stopped) must not leave the reply's
+        // callback pointing at this frame's variable.
+        client->Cancel(id);
+        throw;
     }
     if (!reply) {
         client->Cancel(id);
