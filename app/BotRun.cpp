@@ -93,7 +93,7 @@ int RunBot(platform::Engine& engine, platform::UiSystem& ui, const CommandLine& 
         return 1;
     }
     if (options.botSetup)
-        platform::Log::Info("bot {}: signed in, money added", options.botName);
+        platform::Log::Info("bot {}: signed in, its money in hand", options.botName);
     else
         platform::Log::Info("bot {}: {} race(s) done", options.botName, options.races);
     return 0;
