@@ -43,6 +43,14 @@ std::string CheckHexKey(std::string& value) {
     return {};
 }
 
+std::string CheckPhone(std::string& value) {
+    if (value.size() != 10) return "a mobile number is ten digits, got \"" + value + "\"";
+    for (char c : value)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return "a mobile number is digits only, got \"" + value + "\"";
+    return {};
+}
+
 std::string ParseWindow(const std::string& value, CommandLine& out) {
     const size_t x = value.find_first_of("xX");
     auto number = [](const std::string& text, int& result) {
@@ -70,7 +78,9 @@ void DeclareOptions(CLI::App& app, CommandLine& out) {
     app.add_flag("--fast", out.fast, "Advance simulated time as fast as the CPU allows");
     app.add_flag("--profile", out.profile, "Print per-frame timings at exit");
     app.add_flag("--version", out.version, "Print the version and exit");
-    app.add_option("--seconds", out.seconds, "Run this many seconds, then exit (0: until stopped)")
+    app.add_option("--seconds", out.seconds,
+                   "Run this many seconds, then exit (0: until stopped); with --bot the "
+                   "wall-clock bound of its races, failing when they are not done")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", out.dataDir,
                    "Data folder (default $XDG_DATA_HOME/korvane, ~/.local/share/korvane)");
@@ -107,6 +117,28 @@ void DeclareOptions(CLI::App& app, CommandLine& out) {
     app.add_option("--capture", out.capture,
                    "Write the last frame to this PNG when the run ends (relative: in the "
                    "screenshot folder); needs a window or --render");
+    app.add_flag("--bot", out.bot,
+                 "With --headless: one player signs in, adds money and races through the "
+                 "screens with AutoDriver; one JSON line per race");
+    app.add_option("--races", out.races, "Bot: races to finish (default 1; 0: until stopped)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--bot-setup", out.botSetup,
+                 "Bot: only sign in and add --bot-deposit rupees when the wallet holds less");
+    app.add_option("--bot-name", out.botName, "Bot: player name for the sign-up");
+    app.add_option("--bot-phone", out.botPhone, "Bot: mobile number (ten digits)")
+        ->check(CLI::Validator(CheckPhone, "DIGITS", "mobile number"));
+    app.add_option("--bot-vehicle", out.botVehicle,
+                   "Bot: car, bike, or follow (wait for a waiting player and take that race)")
+        ->check(CLI::IsMember({"car", "bike", "follow"}));
+    app.add_option("--bot-entry", out.botEntry,
+                   "Bot: entry fee as the entry list shows it (default: the first paid entry)");
+    app.add_option("--bot-deposit", out.botDeposit,
+                   "Bot: rupees added through the gateway when the wallet is short (default 100)")
+        ->check(CLI::Range(10, 10000));
+    app.add_option("--bot-throttle", out.botThrottle, "Bot: throttle of its driver, 0 to 1")
+        ->check(CLI::Range(0.05, 1.0));
+    app.add_option("--bot-report", out.botReport,
+                   "Bot: file the JSON lines are appended to (default: stdout)");
     app.add_option("--log-level", out.logLevel, "info (every line) or error (errors only)")
         ->check(CLI::IsMember({"info", "error"}));
 }
@@ -136,6 +168,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
         out.apiArgs = api->remaining();
     }
     if (out.render && !out.headless && !out.flow.empty()) out.headless = true;
+    if (out.bot && (!out.headless || out.render || !out.flow.empty() || out.botName.empty() ||
+                    out.botPhone.empty())) {
+        std::cerr << "korvane: --bot needs --headless, --bot-name and --bot-phone, and neither "
+                     "--flow nor --render\n\n"
+                  << app.help();
+        return 2;
+    }
     if (!out.capture.empty() && out.headless && !out.render) {
         std::cerr << "korvane: --capture needs a window or --render\n\n" << app.help();
         return 2;

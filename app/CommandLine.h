@@ -33,6 +33,16 @@ struct CommandLine {
     std::string capture;        ///< a PNG written with the last frame when the run ends
     std::string logLevel = "info";     ///< "info" or "error"
     bool api = false;                  ///< `korvane api <Operation> [arguments...]`
+    bool bot = false;                  ///< headless: one player races through the screens
+    int races = 1;                     ///< bot: races to finish; 0 until stopped
+    bool botSetup = false;             ///< bot: only sign in and add money, then exit
+    std::string botName;               ///< bot: player name at sign-up
+    std::string botPhone;              ///< bot: mobile number, ten digits
+    std::string botVehicle = "car";    ///< bot: car, bike, or follow (join a waiting player)
+    std::string botEntry;              ///< bot: entry fee as listed; empty: the first paid one
+    int botDeposit = 100;              ///< bot: rupees added whenever the wallet is short
+    float botThrottle = 1;             ///< bot: AutoDriver's throttle, 0 to 1
+    std::string botReport;             ///< bot: JSON lines go here; empty: stdout
     std::vector<std::string> apiArgs;  ///< the operation, then its arguments
 };
 

@@ -36,6 +36,8 @@ std::string QueryEscaped(std::string_view text) {
     return out;
 }
 
+}  // namespace
+
 /// The development outbox of the configured server, over the same pinned-key check as the
 /// game's own requests. The request runs on the HTTP client's thread; frames keep the engine
 /// (and the client's delivery) going meanwhile.
@@ -61,9 +63,16 @@ platform::Outcome<std::string> ReadOutboxCode(const std::function<void()>& advan
     // A real network wait, so a wall-clock bound even when frames run fast.
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration<double>(timeout > 0 ? timeout + 1 : 30);
-    while (!reply && std::chrono::steady_clock::now() < deadline) {
-        advance();
-        std::this_thread::yield();
+    try {
+        while (!reply && std::chrono::steady_clock::now() < deadline) {
+            advance();
+            std::this_thread::yield();
+        }
+    } catch (...) {
+        // A frame function that ends the run (a bot stopped) must not leave the reply's
+        // callback pointing at this frame's variable.
+        client->Cancel(id);
+        throw;
     }
     if (!reply) {
         client->Cancel(id);
@@ -77,8 +86,6 @@ platform::Outcome<std::string> ReadOutboxCode(const std::function<void()>& advan
     if (code.empty()) return Result::Failure("no code sent to that address");
     return Result::Success(code);
 }
-
-}  // namespace
 
 int RunFlowFile(platform::Engine& engine, platform::UiSystem& ui, const CommandLine& options) {
     auto flow = LoadFlowFile(options.flow);

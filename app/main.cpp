@@ -1,6 +1,7 @@
 // The `korvane` client: sets up the data folder, build settings and settings store, then runs
 // in a window, offscreen (--headless --render) or headless.
 #include "app/ApiCommand.h"
+#include "app/BotRun.h"
 #include "app/CommandLine.h"
 #include "app/FlowRun.h"
 #include "app/HeadlessRun.h"
@@ -79,6 +80,7 @@ int Run(platform::Engine& engine, platform::UiSystem& ui, const CommandLine& opt
     if (!options.headless || options.render)
         return Korvane::App::RunWithRenderer(engine, ui, options);
     platform::NullRenderer renderer(engine);
+    if (options.bot) return Korvane::App::RunBot(engine, ui, options);
     return Korvane::App::RunHeadless(engine, options);
 }
 
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
     }
     platform::Log::SetNormalEnabled(options.logLevel != "error");
     // The reply of `korvane api` is the program's output; every log line goes to stderr.
-    platform::Log::SetAllLinesToStderr(options.api);
+    platform::Log::SetAllLinesToStderr(options.api || (options.bot && options.botReport.empty()));
     if (!options.dataDir.empty()) platform::DataFolder::SetPath(options.dataDir);
     if (!platform::DataFolder::Ensure()) return 1;
     // A store that cannot be opened is logged and replaced by one in memory: the run goes on.

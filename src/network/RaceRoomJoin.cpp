@@ -126,11 +126,15 @@ int RaceRoomJoin::WriteJoinProperties() {
     if (!client || !client->InRoom()) return -1;
     const int seed = std::uniform_int_distribution<int>(0, SEED_COUNT - 1)(Random());
     platform::RoomProperties changes{{Key(GameConstants::RANDOM_SEED), int32_t(seed)}};
-    if (client->IsMasterClient()) {
+    const platform::RoomValue* code =
+        client->CurrentRoom()->Property(GameConstants::UNIQUE_ROOM_CODE);
+    const std::string* carried = code ? code->AsString() : nullptr;
+    if (carried && !carried->empty()) {
+        // The room's race is the one its code names: a joiner whose connection reached the
+        // room before its creator's, and so became master, records that race too.
+        GameConstants::UniqueRoomCode = *carried;
+    } else if (client->IsMasterClient()) {
         changes.emplace(Key(GameConstants::UNIQUE_ROOM_CODE), GameConstants::UniqueRoomCode);
-    } else if (const platform::RoomValue* code =
-                   client->CurrentRoom()->Property(GameConstants::UNIQUE_ROOM_CODE)) {
-        if (const std::string* text = code->AsString()) GameConstants::UniqueRoomCode = *text;
     }
     client->SetRoomProperties(changes);
     platform::Log::Info("********Random Seed Property are set in the room: {0}", seed);

@@ -44,21 +44,38 @@ TEST_P(CommandLineErrorTest, ABadOptionPrintsTheUsageAndExitsWithTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineErrorTest,
-    ::testing::Values(BadCase{{"--no-such-option"}, "unknown option"},
-                      BadCase{{"stray"}, "a positional argument"},
-                      BadCase{{"--seconds", "-1"}, "negative seconds"},
-                      BadCase{{"--seconds", "soon"}, "not a number"},
-                      BadCase{{"--window", "720"}, "no height"},
-                      BadCase{{"--window", "10x10"}, "too small"},
-                      BadCase{{"--window", "720x1280x3"}, "three numbers"},
-                      BadCase{{"--server", "127.0.0.1:8443"}, "no scheme"},
-                      BadCase{{"--server", "ftp://x"}, "wrong scheme"},
-                      BadCase{{"--rooms", "https://x"}, "not a WebSocket address"},
-                      BadCase{{"--pinned-key", "ABC"}, "odd digit count"},
-                      BadCase{{"--pinned-key", "AB,XY"}, "not hex"},
-                      BadCase{{"--log-level", "loud"}, "unknown level"},
-                      BadCase{{"--headless", "--capture", "x.png"}, "capture without pixels"},
-                      BadCase{{"--seconds"}, "a value missing"}));
+    ::testing::Values(
+        BadCase{{"--no-such-option"}, "unknown option"},
+        BadCase{{"stray"}, "a positional argument"},
+        BadCase{{"--seconds", "-1"}, "negative seconds"},
+        BadCase{{"--seconds", "soon"}, "not a number"}, BadCase{{"--window", "720"}, "no height"},
+        BadCase{{"--window", "10x10"}, "too small"},
+        BadCase{{"--window", "720x1280x3"}, "three numbers"},
+        BadCase{{"--server", "127.0.0.1:8443"}, "no scheme"},
+        BadCase{{"--server", "ftp://x"}, "wrong scheme"},
+        BadCase{{"--rooms", "https://x"}, "not a WebSocket address"},
+        BadCase{{"--pinned-key", "ABC"}, "odd digit count"},
+        BadCase{{"--pinned-key", "AB,XY"}, "not hex"},
+        BadCase{{"--log-level", "loud"}, "unknown level"},
+        BadCase{{"--headless", "--capture", "x.png"}, "capture without pixels"},
+        BadCase{{"--seconds"}, "a value missing"},
+        BadCase{{"--bot", "--bot-name", "b", "--bot-phone", "9000000001"},
+                "a bot without --headless"},
+        BadCase{{"--headless", "--bot", "--bot-phone", "9000000001"}, "a bot without a name"},
+        BadCase{{"--headless", "--bot", "--bot-name", "b", "--bot-phone", "90000"},
+                "a short mobile number"},
+        BadCase{{"--headless", "--bot", "--bot-name", "b", "--bot-phone", "900000000x"},
+                "a mobile number with a letter"},
+        BadCase{{"--headless", "--bot", "--bot-name", "b", "--bot-phone", "9000000001", "--flow",
+                 "f.yaml"},
+                "a bot with a flow"},
+        BadCase{{"--headless", "--bot", "--bot-name", "b", "--bot-phone", "9000000001",
+                 "--bot-vehicle", "truck"},
+                "an unknown vehicle class"},
+        BadCase{{"--headless", "--bot", "--bot-name", "b", "--bot-phone", "9000000001",
+                 "--bot-deposit", "5"},
+                "a deposit below the gateway's least"},
+        BadCase{{"--races", "-1"}, "negative races"}));
 
 TEST(CommandLineTest, TheDefaultsAreAPortraitWindowOnTheBuildSettings) {
     CommandLine options;
@@ -90,6 +107,25 @@ TEST(CommandLineTest, EveryOptionLandsInItsField) {
     EXPECT_EQ(options.pinnedKeys, (std::vector<std::string>{"AB01", "CD23"}));
     EXPECT_EQ(options.logLevel, "error");
     EXPECT_EQ(options.flow, "f.yaml");
+}
+
+TEST(CommandLineTest, TheBotOptionsLandInTheirFields) {
+    CommandLine options;
+    const auto code = Parse(
+        {"--headless", "--bot", "--bot-name", "bot7", "--bot-phone", "9000100007", "--bot-vehicle",
+         "follow", "--bot-entry", "50", "--bot-deposit", "500", "--bot-throttle", "0.6", "--races",
+         "3", "--bot-report", "/tmp/r.jsonl", "--bot-setup"},
+        options);
+    EXPECT_FALSE(code.has_value());
+    EXPECT_TRUE(options.bot && options.botSetup);
+    EXPECT_EQ(options.botName, "bot7");
+    EXPECT_EQ(options.botPhone, "9000100007");
+    EXPECT_EQ(options.botVehicle, "follow");
+    EXPECT_EQ(options.botEntry, "50");
+    EXPECT_EQ(options.botDeposit, 500);
+    EXPECT_FLOAT_EQ(options.botThrottle, 0.6f);
+    EXPECT_EQ(options.races, 3);
+    EXPECT_EQ(options.botReport, "/tmp/r.jsonl");
 }
 
 TEST(CommandLineTest, HelpPrintsTheUsageAndExitsWithZero) {

@@ -107,6 +107,25 @@ TEST_F(RaceRoomJoinTest, AJoinerBeforeTheMastersFirstWriteStillTakesTheRoomsRace
     EXPECT_EQ(*client->CurrentRoom()->Property("urcod"), platform::RoomValue("KRFIRSTCODE"));
 }
 
+TEST_F(RaceRoomJoinTest, AJoinerWhoIsMasterTakesTheRoomsCodeInsteadOfWritingItsOwn) {
+    ASSERT_TRUE(Connected(*client));
+    ASSERT_TRUE(RaceRoomJoin::JoinRace());
+    ASSERT_TRUE(Until([&] { return client->InRoom(); }));
+    auto other = NewClient("ben");
+    ASSERT_TRUE(Connected(*other));
+    GameConstants::UniqueRoomCode = "KRSECONDCODE";
+    ASSERT_TRUE(As(*other, [] { return RaceRoomJoin::JoinRace(); }));
+    ASSERT_TRUE(Until([&] { return other->InRoom(); }));
+    // The joiner's connection came first: the service made it master before the creator wrote.
+    ASSERT_TRUE(client->SetMasterClient(other->LocalActorNumber()));
+    ASSERT_TRUE(Until([&] { return other->IsMasterClient(); }));
+    As(*other, [] { return RaceRoomJoin::WriteJoinProperties(); });
+    EXPECT_EQ(GameConstants::UniqueRoomCode, "KRFIRSTCODE") << "both record the room's race";
+    ASSERT_TRUE(Until([&] { return client->CurrentRoom()->Property("rs") != nullptr; }));
+    EXPECT_EQ(*client->CurrentRoom()->Property("urcod"), platform::RoomValue("KRFIRSTCODE"))
+        << "the creator's code stays the room's";
+}
+
 TEST_F(RaceRoomJoinTest, AGrantedRematchGivesTheRoomTheNextRacesCodeAndForgetsTheLastRace) {
     EXPECT_FALSE(RaceRoomJoin::StartNextRace({"KRNEXTCODE", "ticket"})) << "outside a room";
     EXPECT_EQ(GameConstants::UniqueRoomCode, "KRFIRSTCODE");

@@ -1,0 +1,99 @@
+#pragma once
+// One bot player of `korvane --headless --bot`: walks the client's real screens the way a
+// person does (sign-up, or login when the number is known, with the code from the server's
+// development outbox; money added through the gateway; the lobby, the vehicle class, the entry
+// list, matchmaking), hands its vehicle to AutoDriver and reports every race as a JSON object.
+// It acts only through FlowRunner's steps and reads only what UiDriver shows: no private calls.
+// In follow mode it waits in the entry lists, class by class, for an entry with a waiting
+// player and takes that one, so it meets whatever race a person chose.
+#include "app/FlowRunner.h"
+#include "platform/engine/Outcome.h"
+#include "platform/widgets/UiDriver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class UiSystem;
+}  // namespace platform
+
+namespace Korvane::App {
+
+struct BotSettings {
+    std::string name;             ///< player name
+    std::string phone;            ///< ten digits
+    std::string vehicle = "car";  ///< car, bike, follow
+    std::string entry;            ///< fee as listed; empty: the first paid entry
+    int deposit = 100;            ///< rupees added when the wallet is short
+    float throttle = 1;           ///< AutoDriver's throttle
+    int races = 1;                ///< 0: until stopped
+    bool setupOnly = false;       ///< sign in and add money, no race
+};
+
+class BotPlayer {
+public:
+    /// Receives one object per finished race.
+    using Report = std::function<void(const nlohmann::json&)>;
+    /// `realTime(true)` puts frames on the wall clock (rooms and races), false lets them run
+    /// as fast as the mode allows (sign-in, payments).
+    BotPlayer(platform::UiSystem& ui, FlowRunner& runner, std::function<void()> advanceFrame,
+              std::function<void(bool)> realTime, BotSettings settings, Report report);
+
+    /// Signs in, then races until `settings.races` are done; the first failure ends it.
+    platform::Outcome<void> Run();
+
+    /// Seconds to watch one class's entry list for a waiting player before trying the other.
+    static constexpr double FOLLOW_LOOK_SECONDS = 12;
+    /// The longest wait in matchmaking: the screen's own waiting time and its margins.
+    static constexpr double MATCHMAKING_SECONDS = 90;
+    /// The longest race, from the start to the result screen.
+    static constexpr double RACE_SECONDS = 300;
+
+private:
+    struct Choice {
+        std::string vehicle;  ///< "car" or "bike"
+        std::string row;      ///< the entry's row in the entry list
+        std::string fee;      ///< as listed
+    };
+    enum class Pick { Joined, Retry };
+
+    platform::Outcome<void> SignIn();
+    platform::Outcome<void> SignUp();
+    platform::Outcome<void> LogIn();
+    platform::Outcome<void> AddMoney(int rupees);
+    /// From the lobby into matchmaking: Retry when it went back to the lobby for money or
+    /// found no waiting player.
+    platform::Outcome<Pick> JoinEntry(Choice& choice);
+    platform::Outcome<void> OpenEntryList(const std::string& vehicle);
+    /// Waits for a row to take: the settings' entry, or in follow mode one with a waiting player.
+    std::optional<Choice> FindRow(const std::string& vehicle, bool follow, double timeout);
+    platform::Outcome<void> LeaveEntryList();
+    /// One race from matchmaking to the lobby; nothing when no opponent came.
+    platform::Outcome<std::optional<nlohmann::json>> Race(const Choice& choice);
+    platform::Outcome<nlohmann::json> DriveToResult(const Choice& choice);
+    platform::Outcome<void> BackToLobby(const std::string& resultScreen);
+
+    platform::Outcome<void> Do(const std::string& what, std::vector<FlowStep> steps);
+    platform::Outcome<void> Until(const std::function<bool()>& done, double timeout,
+                                  const std::string& what);
+    std::string Text(const std::string& path) const;
+    std::optional<double> Wallet() const;
+    bool BikesLocked() const;
+    std::string PopupMessage() const;
+    double Now() const;
+
+    platform::UiSystem& ui;
+    FlowRunner& runner;
+    platform::UiDriver driver;
+    std::function<void()> advanceFrame;
+    std::function<void(bool)> realTime;
+    BotSettings settings;
+    Report report;
+    std::optional<bool> bikesLocked;  ///< as the class screen last showed it
+};
+
+}  // namespace Korvane::App
