@@ -38,8 +38,8 @@ export class BaseRoom extends Room {
   // No schema state, so nothing to patch: without this every room runs a 20 Hz timer for nothing.
   patchRate = null;
 
-  /** Raw-bytes handlers by one-byte message type: they get the whole frame, undecoded. */
-  frameHandlers = Object.create(null);
+  /** Raw-bytes handlers by one-byte message type (an array: a fast indexed look-up per frame). */
+  frameHandlers = new Array(128).fill(undefined);
 
   /** Subclasses set themselves up in `setUp`; this counts the room for its creator first. */
   async onCreate(options) {
