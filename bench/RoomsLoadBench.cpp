@@ -7,6 +7,10 @@
 // redis-server: room i is created through process i mod N and joined through the next one, so
 // every guest's search crosses processes. --service-cpus pins service k to the k-th listed CPU
 // (all of its threads), --load-cpus pins this process, so neither takes the other's cores.
+// This process runs one engine and one I/O thread per client: at 1,000 rooms it is the limit
+// itself (measured 3.8 Hz of the 10 and one-way p50 517 ms on 15 cores busy with other work,
+// the service at 17% of a core), so the service's own capacity is measured with
+// bench/rooms-load.mjs, whose generator stays far from its limit.
 // Bounded: every phase has a wall-clock limit, and it stops by itself.
 //   bench_rooms_load [--rooms=N] [--seconds=S] [--processes=N] [--service-cpus=2,3]
 //                    [--load-cpus=4-11] [--service-profile=DIR]

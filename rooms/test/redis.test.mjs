@@ -8,6 +8,7 @@ import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { startService, Peer, raceOptions, sleep, Msg } from "./helpers.mjs";
+import { matchmake } from "./rawSocket.mjs";
 
 const hasRedis = spawnSync("redis-server", ["--version"]).status === 0;
 
@@ -82,4 +83,23 @@ test("ten searches spread over two processes fill five rooms", { skip: !hasRedis
   for (const p of peers) rooms.set(p.room.roomId, (rooms.get(p.room.roomId) ?? 0) + 1);
   assert.deepEqual([...rooms.values()], [2, 2, 2, 2, 2]);
   await Promise.all(peers.map((p) => p.leave()));
+});
+
+test("creates through one address land in either process, and the seat names the one to connect to", { skip: !hasRedis && "redis-server not installed" }, async () => {
+  const opts = raceOptions({ isVisible: false });
+  const where = new Set();
+  // The processes' room counts, which pick the process, are shared about once a second.
+  for (let i = 0; i < 40 && where.size < 2; i++) {
+    const { reply } = await matchmake(one, "create", "race", opts);
+    assert.equal(reply.error, undefined, JSON.stringify(reply));
+    where.add(reply.room.publicAddress);
+    await sleep(150);
+  }
+  assert.deepEqual([...where].sort(), [`127.0.0.1:${one.port}`, `127.0.0.1:${two.port}`].sort());
+  // A room of the other process is joined through the same address and meets its creator there.
+  const a = await Peer.open(one, "create", "race", { ...opts, nickname: "a" });
+  await a.snapshot;
+  const b = await Peer.open(one, "joinById", a.room.roomId, { ...opts, nickname: "b" });
+  assert.deepEqual((await b.snapshot).players.map((p) => p[1]), ["a", "b"]);
+  for (const p of [a, b]) await p.leave();
 });
