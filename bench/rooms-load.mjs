@@ -13,6 +13,16 @@
 // Bounded: every phase has a time limit, and it stops by itself.
 //   node bench/rooms-load.mjs [--players 2000] [--seconds 20] [--hz 10] [--processes 1]
 //        [--workers 4] [--service-cpus 14] [--load-cpus 1-12] [--profile DIR]
+// Measured (15 cores, load average 5 to 18 from other work, --seconds 20 --load-cpus 1-12, each
+// service on a CPU of its own, two rounds, before = the service without the relay fast path,
+// the stateless rooms' patch timer removed and the sliced keepalive):
+//   1,000 players, 1 process: before 31.4% / 28.7% of a core, p99 5.37 / 2.75 ms;
+//                             after 24.6% / 24.0%, p99 0.74 / 0.86 ms; lost 0 everywhere
+//   2,000 players, 1 process: before 52.2% / 51.4%, p99 13.5 / 13.1 ms, max 52 ms;
+//                             after 48.1% / 47.7%, p99 1.88 / 3.64 ms, max 7 / 11 ms
+//   2,000 players, 2 processes: 46.0% / 46.3% (23% each), p99 0.60 / 0.52 ms
+//   4,000 players, 2 processes: 93.3% (46.7% + 46.6%), p99 1.25 ms, lost 0 of 799,975
+// About half of the service's time is the kernel's (loopback TCP, waking the readers up).
 import { parseArgs } from "node:util";
 import { fork, spawn, spawnSync } from "node:child_process";
 import { once } from "node:events";
