@@ -20,9 +20,12 @@ import { readSettings, settingOptions, settingsUsage, useSettings } from "./lib/
 import { installSendCap } from "./lib/sendCap.mjs";
 import { installBodyCap } from "./lib/bodyCap.mjs";
 import { installRoomQuota } from "./lib/roomQuota.mjs";
+import { startKeepalive } from "./lib/keepalive.mjs";
 import { WITNESS_OPTIONS, installRejoinCheck, readWitness, useWitness, witnessUsage } from "./lib/witness.mjs";
 
 const SHUTDOWN_GRACE_MS = 5000;
+const PING_INTERVAL_MS = 3000;
+const PING_MAX_RETRIES = 2;
 
 function usage(message) {
   console.error(`rooms: ${message}\nusage: node server.mjs [--port 2567] [--host 127.0.0.1] [--redis URL] [--public-address HOST:PORT] [witness] [limits]\n${witnessUsage}\n${settingsUsage()}`);
@@ -109,12 +112,15 @@ async function main() {
   installSendCap(settings.maxClientBuffer);
   const requestTimeout = Math.round(settings.requestTimeout * 1000);
   const httpServer = http.createServer({ requestTimeout, headersTimeout: requestTimeout === 0 ? 60000 : Math.min(60000, requestTimeout) }, httpRoutes);
+  // The transport's keepalive is off: ours pings on the same rules, a slice at a time.
   const transport = new WebSocketTransport({
     server: httpServer,
     maxPayload: Limits.TRANSPORT_MAX_PAYLOAD,
-    pingInterval: 3000,
-    pingMaxRetries: 2,
+    perMessageDeflate: false,
+    pingInterval: 0,
   });
+  const stopKeepalive = startKeepalive(transport.wss, PING_INTERVAL_MS, PING_MAX_RETRIES);
+  httpServer.on("close", stopKeepalive);
   const gameServer = new Server({ transport, presence, driver, publicAddress, greet: false, gracefullyShutdown: false });
 
   installLobbyKeyMatching(gameServer.define(RACE_ROOM, RaceRoom).filterBy(FILTER_KEYS).sortBy({ createdAt: 1 }).enableRealtimeListing());

@@ -35,6 +35,12 @@ function typeOf(buf) {
 }
 
 export class BaseRoom extends Room {
+  // No schema state, so nothing to patch: without this every room runs a 20 Hz timer for nothing.
+  patchRate = null;
+
+  /** Raw-bytes handlers by one-byte message type (an array: a fast indexed look-up per frame). */
+  frameHandlers = new Array(128).fill(undefined);
+
   /** Subclasses set themselves up in `setUp`; this counts the room for its creator first. */
   async onCreate(options) {
     this.creatorKey = claimRoom(options);
@@ -113,6 +119,13 @@ export class BaseRoom extends Room {
         `message of ${buffer.byteLength} bytes refused; the limit is ${Limits.MAX_MESSAGE_BYTES}`);
       return;
     }
+    if (code === Frame.ROOM_DATA_BYTES && buffer.length >= 2) {
+      const frameHandler = this.frameHandlers[buffer[1]];
+      if (frameHandler !== undefined) {
+        this.guard(client, buffer[1], () => frameHandler(client, buffer));
+        return;
+      }
+    }
     if (code === Frame.ROOM_DATA) {
       const end = typeEnd(buffer);
       try {
@@ -137,6 +150,24 @@ export class BaseRoom extends Room {
       else body = message === undefined ? EMPTY : encode(message);
       this.guard(client, type, () => fn(client, body, message instanceof Uint8Array));
     });
+  }
+
+  /**
+   * The hot path for a raw-bytes message type below 128: `fn(client, frame)` gets the frame as it
+   * came (code, type, body), which is also the frame that relays it on. The same type in a msgpack
+   * frame still goes to `fallback` through `handle`.
+   */
+  handleFrame(type, fn, fallback) {
+    this.frameHandlers[type] = fn;
+    this.handle(type, fallback);
+  }
+
+  /** Sends a ready frame to every client of the room but `except`, as `broadcast` would. */
+  relayFrame(frame, except) {
+    const clients = this.clients;
+    for (let i = clients.length - 1; i >= 0; i--) {
+      if (clients[i] !== except) clients[i].enqueueRaw(frame);
+    }
   }
 
   guard(client, type, fn) {

@@ -139,7 +139,7 @@ export class RaceRoom extends BaseRoom {
     this.handle(Msg.INSTANTIATE, (c, b) => this.onInstantiate(c, b));
     this.handle(Msg.DESTROY, (c, b) => this.onDestroy(c, b));
     this.handle(Msg.LOAD_SCENE, (c, b) => this.onLoadScene(c, b));
-    this.handle(Msg.STATE, (c, b, isBytes) => this.onState(c, b, isBytes));
+    this.handleFrame(Msg.STATE, (c, frame) => this.onStateFrame(c, frame), (c, b, isBytes) => this.onState(c, b, isBytes));
   }
 
   // ---- joining, leaving, rejoining ----
@@ -550,18 +550,30 @@ export class RaceRoom extends BaseRoom {
 
   // The state stream: 4 bytes of view id, then the owner's bytes, relayed to the others as they
   // came. Views 1 to 999 that were never instantiated are the scene's own, streamed by the master.
+  // Every client streams at its serialisation rate, so this is the service's hot path: the frame
+  // (code 17, type, body) goes on to the others as it came, with no decode or copy.
   onState(client, body, isBytes) {
-    const p = this.sender(client);
     if (!isBytes) throw bad("STATE goes in a raw-bytes frame (17)");
-    if (body.length < 4) throw bad("STATE starts with a 4-byte view id");
-    const viewId = body.readUInt32BE(0);
+    this.checkController(client, body, 0);
+    this.broadcast(Msg.STATE, body, { except: client });
+  }
+
+  onStateFrame(client, frame) {
+    this.checkController(client, frame, 2);
+    this.relayFrame(frame, client);
+  }
+
+  /** Throws unless the sender controls the view whose id starts `bytes` at `at`. */
+  checkController(client, bytes, at) {
+    const p = this.sender(client);
+    if (bytes.length < at + 4) throw bad("STATE starts with a 4-byte view id");
+    const viewId = bytes.readUInt32BE(at);
     const o = this.objects.get(viewId);
     let controller;
     if (o) controller = o.owner === 0 ? this.master : o.owner;
     else if (viewId > 0 && viewId < Limits.VIEW_IDS_PER_ACTOR) controller = this.master;
     else throw new ProtocolError(Err.NO_SUCH_OBJECT, `no object ${viewId}`);
     if (controller !== p.actor) throw new ProtocolError(Err.NOT_OWNER, `object ${viewId} is controlled by ${controller}`);
-    this.broadcast(Msg.STATE, body, { except: client });
   }
 
   // ---- cache accounting and the listing ----

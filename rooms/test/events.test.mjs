@@ -154,6 +154,11 @@ test("the owner's state stream arrives in order and byte for byte, at the others
   f.writeUInt32BE(4242, 0);
   b.sendBytes(Msg.STATE, f);
   assert.equal((await b.value(Msg.ERROR))[0], 6);
+  // the stream goes in raw-bytes frames only, and a frame too short for a view id is refused
+  a.room.send(Msg.STATE, [1001]);
+  assert.equal((await a.value(Msg.ERROR))[0], 2);
+  a.sendBytes(Msg.STATE, Buffer.from([0, 0, 3]));
+  assert.equal((await a.value(Msg.ERROR))[0], 2);
   await c.nothing(Msg.STATE, 50);
   for (const p of [a, b, c]) await p.leave();
 });

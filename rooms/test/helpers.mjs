@@ -53,13 +53,16 @@ export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-/** Starts `node server.mjs --port 0` and resolves once it prints its listening line. */
-export async function startService(args = [], env = {}) {
+/**
+ * Starts `node server.mjs --port 0` and resolves once it prints its listening line. `nodeArgs`
+ * go to node itself (a profiler's options).
+ */
+export async function startService(args = [], env = {}, nodeArgs = []) {
   const dir = secretFolder();
   const own = [];
   if (!args.includes("--secret-file")) own.push("--secret-file", path.join(dir, "rooms.secret"));
   if (!args.includes("--report-dir")) own.push("--report-dir", path.join(dir, "reports"));
-  const child = spawn(process.execPath, [SERVER, "--port", "0", "--host", "127.0.0.1", ...own, ...args], {
+  const child = spawn(process.execPath, [...nodeArgs, SERVER, "--port", "0", "--host", "127.0.0.1", ...own, ...args], {
     stdio: ["ignore", "pipe", "pipe"],
     env: { ...process.env, ...env },
   });

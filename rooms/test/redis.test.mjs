@@ -7,12 +7,15 @@ import { mkdtempSync, rmSync } from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
-import { startService, Peer, raceOptions, sleep, Msg } from "./helpers.mjs";
+import { startService, Peer, raceOptions, sleep, Msg, mintTicket } from "./helpers.mjs";
+import { matchmake } from "./rawSocket.mjs";
+import { GameServer } from "./gameServer.mjs";
 
 const hasRedis = spawnSync("redis-server", ["--version"]).status === 0;
 
 let redis;
 let dir;
+let gs;
 let one;
 let two;
 
@@ -44,13 +47,15 @@ async function startRedis() {
 before(async () => {
   if (!hasRedis) return;
   const url = await startRedis();
-  one = await startService(["--redis", url]);
-  two = await startService(["--redis", url]);
+  gs = await GameServer.start();
+  one = await startService(["--redis", url, ...gs.args()]);
+  two = await startService(["--redis", url, ...gs.args()]);
 });
 
 after(async () => {
   if (!hasRedis) return;
   for (const s of [one, two]) if (s) await s.stop();
+  await gs.close();
   redis.kill("SIGTERM");
   await once(redis, "exit");
   rmSync(dir, { recursive: true, force: true });
@@ -82,4 +87,55 @@ test("ten searches spread over two processes fill five rooms", { skip: !hasRedis
   for (const p of peers) rooms.set(p.room.roomId, (rooms.get(p.room.roomId) ?? 0) + 1);
   assert.deepEqual([...rooms.values()], [2, 2, 2, 2, 2]);
   await Promise.all(peers.map((p) => p.leave()));
+});
+
+test("creates through one address land in either process, and the seat names the one to connect to", { skip: !hasRedis && "redis-server not installed" }, async () => {
+  const opts = raceOptions({ isVisible: false });
+  const where = new Set();
+  // The processes' room counts, which pick the process, are shared about once a second.
+  for (let i = 0; i < 40 && where.size < 2; i++) {
+    const { reply } = await matchmake(one, "create", "race", opts);
+    assert.equal(reply.error, undefined, JSON.stringify(reply));
+    where.add(reply.room.publicAddress);
+    await sleep(150);
+  }
+  assert.deepEqual([...where].sort(), [`127.0.0.1:${one.port}`, `127.0.0.1:${two.port}`].sort());
+  // A room of the other process is joined through the same address and meets its creator there.
+  const a = await Peer.open(one, "create", "race", { ...opts, nickname: "a" });
+  await a.snapshot;
+  const b = await Peer.open(one, "joinById", a.room.roomId, { ...opts, nickname: "b" });
+  assert.deepEqual((await b.snapshot).players.map((p) => p[1]), ["a", "b"]);
+  for (const p of [a, b]) await p.leave();
+});
+
+test("a race in either process is reported to the game server, signed with the shared secret", { skip: !hasRedis && "redis-server not installed" }, async () => {
+  const reported = new Set();
+  // Rooms stay open until the end: the process with fewer rooms gets the next one.
+  const open = [];
+  for (let i = 0; i < 40 && reported.size < 2; i++) {
+    const code = `KRP${Date.now()}${i}`;
+    const users = [String(8000000 + i * 2), String(8000001 + i * 2)];
+    const ticket = mintTicket({ user: users[0], code });
+    const { reply } = await matchmake(one, "create", "race", { ...raceOptions({ isVisible: false }), nickname: "a", ticket });
+    assert.equal(reply.error, undefined, JSON.stringify(reply));
+    const host = reply.room.publicAddress;
+    const client = one.client();
+    const a = new Peer(await client.consumeSeatReservation(reply), client, ticket);
+    await a.snapshot;
+    open.push(a);
+    if (reported.has(host)) {
+      await sleep(150);
+      continue;
+    }
+    const b = await Peer.open(one, "joinById", reply.room.roomId, { nickname: "b", ticket: mintTicket({ user: users[1] }) });
+    await b.snapshot;
+    a.send(Msg.SET_ROOM_PROPS, [{ rcw: 1 }]);
+    const { report, signed } = await gs.taken(code);
+    assert.ok(signed, `the report from ${host} is signed with the shared secret`);
+    assert.deepEqual([report.winner, report.players], [users[0], users]);
+    reported.add(host);
+    open.push(b);
+  }
+  for (const p of open) await p.leave();
+  assert.deepEqual([...reported].sort(), [`127.0.0.1:${one.port}`, `127.0.0.1:${two.port}`].sort());
 });

@@ -72,16 +72,19 @@ public:
         return body + "." + Hex(mac, size);
     }
 
-    /// On `port` (0: a free one), with `extra` options. Empty when node or the service's
-    /// packages are missing, or it did not start in time.
-    static std::unique_ptr<RoomServiceProcess> Start(uint16_t port = 0,
-                                                     const std::vector<std::string>& extra = {}) {
+    /// On `port` (0: a free one), with `extra` options (and `nodeOptions` for node itself, such
+    /// as a profiler's). Empty when node or the service's packages are missing, or it did not
+    /// start in time.
+    static std::unique_ptr<RoomServiceProcess> Start(
+        uint16_t port = 0, const std::vector<std::string>& extra = {},
+        const std::vector<std::string>& nodeOptions = {}) {
         const auto dir = RoomsDir();
         if (!std::filesystem::exists(dir / "node_modules" / "@colyseus" / "core")) return nullptr;
-        std::vector<std::string> args{"node",          (dir / "server.mjs").string(),
-                                      "--port",        std::to_string(port),
-                                      "--host",        "127.0.0.1",
-                                      "--secret-file", (WorkDir() / "rooms.secret").string()};
+        std::vector<std::string> args{"node"};
+        args.insert(args.end(), nodeOptions.begin(), nodeOptions.end());
+        args.insert(args.end(),
+                    {(dir / "server.mjs").string(), "--port", std::to_string(port), "--host",
+                     "127.0.0.1", "--secret-file", (WorkDir() / "rooms.secret").string()});
         bool hasReportDir = false;
         for (const std::string& a : extra)
             hasReportDir = hasReportDir || a == "--report-dir";

@@ -8,6 +8,7 @@ list(APPEND KORVANE_PLATFORM_TEST_SOURCES
     rooms/RoomCodecTest.cpp
     rooms/RoomContractTest.cpp
     rooms/RoomsMixedTest.cpp
+    rooms/RoomsProcessesTest.cpp
     rooms/ServerClockTest.cpp
     rooms/VehicleNetworkViewTest.cpp
     rooms/WireTrafficTest.cpp
