@@ -35,6 +35,7 @@
 #include "platform/widgets/UiSystem.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <sched.h>
 
@@ -100,10 +101,12 @@ void TimeFrames(benchmark::State& state, Simulation& sim, GlRenderer& renderer,
     if (const char* file = std::getenv("KORVANE_BENCH_CAPTURE")) renderer.Capture(file);
 }
 
-std::unique_ptr<GlRenderer> Offscreen(Engine& engine, UiSystem& ui, benchmark::State& state) {
+std::unique_ptr<GlRenderer> Offscreen(Engine& engine, UiSystem& ui, benchmark::State& state,
+                                      bool keepUnchanged = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     GlRenderer::Options options;
     options.offscreen = true;
+    options.keepUnchangedPixels = keepUnchanged;
     auto renderer = std::make_unique<GlRenderer>(engine, ui, options);
     if (!renderer->ok()) {
         state.SkipWithError(("no renderer: " + renderer->error()).c_str());
@@ -112,14 +115,20 @@ std::unique_ptr<GlRenderer> Offscreen(Engine& engine, UiSystem& ui, benchmark::S
     return renderer;
 }
 
-void BM_MenuFrame(benchmark::State& state) {
+enum class MenuLoad {
+    AT_REST,  ///< nothing changes, as a menu waiting for a touch
+    TICKING,  ///< the footer's text changes every frame, as a clock would
+    WHOLE,    ///< at rest, but every frame drawn whole (what each frame cost before)
+};
+
+void MenuFrames(benchmark::State& state, MenuLoad load) {
     RegisterPlatformComponents();
     Korvane::RegisterGameComponents();
     Simulation sim;
     UiSystem ui(sim.engine());
     Connectivity network{ServerEndpoint{}};
     Connectivity::SetCurrent(&network);
-    auto renderer = Offscreen(sim.engine(), ui, state);
+    auto renderer = Offscreen(sim.engine(), ui, state, load != MenuLoad::WHOLE);
     if (!renderer) return;
     if (!SceneFiles::Register(sim.engine(), "UiSample")) {
         state.SkipWithError("the sample scene does not load");
@@ -127,11 +136,35 @@ void BM_MenuFrame(benchmark::State& state) {
     }
     sim.engine().scenes.LoadScene("UiSample");
     sim.Step(3);
-    TimeFrames(state, sim, *renderer);
+    GameObject* footer = GameObject::Find("Footer");
+    Text* clock = footer ? footer->GetComponentInChildren<Text>() : nullptr;
+    if (load == MenuLoad::TICKING && !clock) return state.SkipWithError("no footer text");
+    int tick = 0;
+    TimeFrames(state, sim, *renderer, [&] {
+        if (load == MenuLoad::TICKING)
+            clock->text = fmt::format("00:{:02}.{}", tick / 10 % 60, tick % 10);
+        ++tick;
+    });
     state.counters["uiItems"] = static_cast<double>(ui.drawList().ItemCount());
+    state.counters["kept"] = static_cast<double>(renderer->framesKeptUnchanged());
+    state.counters["partial"] = static_cast<double>(renderer->framesDrawnInPart());
     Connectivity::SetCurrent(nullptr);
 }
+
+void BM_MenuFrame(benchmark::State& state) {
+    MenuFrames(state, MenuLoad::AT_REST);
+}
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_MenuFrameTicking(benchmark::State& state) {
+    MenuFrames(state, MenuLoad::TICKING);
+}
+BENCHMARK(BM_MenuFrameTicking)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_MenuFrameDrawnWhole(benchmark::State& state) {
+    MenuFrames(state, MenuLoad::WHOLE);
+}
+BENCHMARK(BM_MenuFrameDrawnWhole)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 MeshRenderer* Part(const std::string& name, Transform* parent, PrimitiveShape shape, Vector3 at,
                    Vector3 size, Color color) {
