@@ -98,14 +98,21 @@ bool GlRenderer::Open(const Options& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Frames are drawn into a framebuffer of our own, which has the depth buffer; the
+    // window's only receives the finished colour. With llvmpipe every buffer is memory: a
+    // depth buffer there held 3.7 MB for nothing, and offscreen the hidden window's
+    // buffers are never read at all, so a window of one pixel saves 7.6 MB more.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.offscreen)
         flags |= SDL_WINDOW_HIDDEN;
     else if (options.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
+    const int windowWidth = options.offscreen ? 1 : options.width;
+    const int windowHeight = options.offscreen ? 1 : options.height;
     sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                 SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight, flags);
     if (!sdlWindow) {
         failure = std::string("window: ") + SDL_GetError();
         return false;

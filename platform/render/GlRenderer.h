@@ -56,6 +56,8 @@ public:
     /// The GL implementation, for logs ("llvmpipe (LLVM 15...)").
     std::string DeviceName() const;
     int meshesDrawn() const;
+    /// Rendered text pieces held as textures.
+    size_t textPieces() const { return uiPainter ? uiPainter->text().pieceCount() : 0; }
     /// Frames that drew nothing since the one before looked the same (a UI at rest), and
     /// frames that drew only the part of the UI that changed.
     long long framesKeptUnchanged() const { return framesKept; }
