@@ -8,6 +8,17 @@
 // other mapped file); malloc_used and malloc_free (what malloc hands out and what it holds
 // unused, over all arenas); threads; textures (rendered text pieces held). The budget: peak at
 // most 150 MB with llvmpipe's own thread count (no LP_NUM_THREADS set).
+//
+// Measured 2027-01-02 on a 15-core VM, 60 s races, three runs each interleaved, MB:
+//   before: peak 151.5-152.8 (rss 149.5-151.0; llvm 54, files 42, heap 38, anon 17;
+//           malloc_used 62.3, malloc_free 7.3)
+//   after:  peak 144.2-145.5 (rss 142.4-143.8; anon 9.5, malloc_used 51.2)
+// heaptrack of a 10 s race (peak heap 60 MB): 35 MB in Mesa (the hidden window's colour and
+// depth buffers 7.6, the frame's own target 7.4, llvmpipe's binned scenes ~13), 18 MB of
+// compiled shaders, 4.5 MB Bullet's pools. What did not matter here: MALLOC_ARENA_MAX=1
+// (149.8 against 150.6 rss), LP_NUM_THREADS=2 against the default 15 (151.6 against 152.4
+// peak), malloc_trim after the start (under 1 MB). LP_NUM_THREADS=0 reads 139 but draws on one
+// thread. So the program sets no variable; the window and the pools are smaller instead.
 #include "bench/RaceBenchScene.h"
 #include "platform/device/Connectivity.h"
 #include "platform/render/GlRenderer.h"

@@ -17,6 +17,15 @@
 //   BM_MenuFrame             10.0-12.6 / 14.4-20.7 / 20-24    8.8-11.2 / 8.9-11.5 / 18-22
 // In busier stretches (load 13) the cores themselves slow down: the same road frame then
 // took 7-8 ms at p50 and up to 9 ms at p95, with cpu_ms up by half.
+//
+// The menu three ways: at rest (nothing changes, so the renderer keeps the last frame's pixels
+// and draws nothing), ticking (the footer's text changes every frame: only its box is drawn
+// again) and drawn whole every frame (what every menu frame cost before it kept pixels). Five
+// runs, each beside the build before the change in the same minute (load 17 to 28):
+//                            p95 ms over the five runs
+//   BM_MenuFrame             0.049-0.060      before: 6.52 / 8.46 / 8.69 / 9.04 / 9.21
+//   BM_MenuFrameTicking      0.30-1.36
+//   BM_MenuFrameDrawnWhole   5.95-9.10
 #include "core/GameComponents.h"
 #include "platform/device/Connectivity.h"
 #include "platform/engine/GameObject.h"
