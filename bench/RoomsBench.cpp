@@ -6,6 +6,17 @@
 // what it gets, the clock read before the send and when the reply is handed over, and in turns
 // of 1,000 round trips each (the other client idle meanwhile), so that both see the same load.
 // Both sets of samples go through the same percentiles; p99_ratio is C++'s p99 over colyseus.js's.
+//
+// Measured 2027-01-02 on a shared 15-core VM; p99 C++ / colyseus.js in the same run:
+//   the bench before (C++ then colyseus.js, each on a service of its own, colyseus.js not
+//   decoding), load 18: events 2.70 / 0.74 ms, state 2.50 / 0.59 ms (3.6 and 4.2).
+//   measured as here, three runs each interleaved, load 6:
+//     before the inbox took its lock only when something came: events 0.73-0.87, state 0.75-0.79
+//     (C++ p50 0.063-0.067 ms, p99 0.24-0.31 ms; colyseus.js p50 0.13 ms, p99 0.33-0.35 ms)
+//     after: events 0.62-0.65, state 0.62-0.70 (C++ p50 0.049-0.050 ms, p99 0.19-0.22 ms)
+//   after, five runs, load 8-10: events 0.25-0.71, state 0.21-0.54; five runs during a release
+//   build (load 11-12): events 0.56-1.42 (two over 0.8), state 0.34-0.78. With every core busy
+//   colyseus.js (one thread) is the steadier: the C++ client needs three threads to get a turn.
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/rooms/ColyseusBackend.h"
