@@ -17,6 +17,15 @@
 //   BM_MenuFrame             10.0-12.6 / 14.4-20.7 / 20-24    8.8-11.2 / 8.9-11.5 / 18-22
 // In busier stretches (load 13) the cores themselves slow down: the same road frame then
 // took 7-8 ms at p50 and up to 9 ms at p95, with cpu_ms up by half.
+//
+// The menu three ways: at rest (nothing changes, so the renderer keeps the last frame's pixels
+// and draws nothing), ticking (the footer's text changes every frame: only its box is drawn
+// again) and drawn whole every frame (what every menu frame cost before it kept pixels). Five
+// runs, each beside the build before the change in the same minute (load 17 to 28):
+//                            p95 ms over the five runs
+//   BM_MenuFrame             0.049-0.060      before: 6.52 / 8.46 / 8.69 / 9.04 / 9.21
+//   BM_MenuFrameTicking      0.30-1.36
+//   BM_MenuFrameDrawnWhole   5.95-9.10
 #include "core/GameComponents.h"
 #include "platform/device/Connectivity.h"
 #include "platform/engine/GameObject.h"
@@ -35,6 +44,7 @@
 #include "platform/widgets/UiSystem.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <sched.h>
 
@@ -100,10 +110,12 @@ void TimeFrames(benchmark::State& state, Simulation& sim, GlRenderer& renderer,
     if (const char* file = std::getenv("KORVANE_BENCH_CAPTURE")) renderer.Capture(file);
 }
 
-std::unique_ptr<GlRenderer> Offscreen(Engine& engine, UiSystem& ui, benchmark::State& state) {
+std::unique_ptr<GlRenderer> Offscreen(Engine& engine, UiSystem& ui, benchmark::State& state,
+                                      bool keepUnchanged = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     GlRenderer::Options options;
     options.offscreen = true;
+    options.keepUnchangedPixels = keepUnchanged;
     auto renderer = std::make_unique<GlRenderer>(engine, ui, options);
     if (!renderer->ok()) {
         state.SkipWithError(("no renderer: " + renderer->error()).c_str());
@@ -112,14 +124,20 @@ std::unique_ptr<GlRenderer> Offscreen(Engine& engine, UiSystem& ui, benchmark::S
     return renderer;
 }
 
-void BM_MenuFrame(benchmark::State& state) {
+enum class MenuLoad {
+    AT_REST,  ///< nothing changes, as a menu waiting for a touch
+    TICKING,  ///< the footer's text changes every frame, as a clock would
+    WHOLE,    ///< at rest, but every frame drawn whole (what each frame cost before)
+};
+
+void MenuFrames(benchmark::State& state, MenuLoad load) {
     RegisterPlatformComponents();
     Korvane::RegisterGameComponents();
     Simulation sim;
     UiSystem ui(sim.engine());
     Connectivity network{ServerEndpoint{}};
     Connectivity::SetCurrent(&network);
-    auto renderer = Offscreen(sim.engine(), ui, state);
+    auto renderer = Offscreen(sim.engine(), ui, state, load != MenuLoad::WHOLE);
     if (!renderer) return;
     if (!SceneFiles::Register(sim.engine(), "UiSample")) {
         state.SkipWithError("the sample scene does not load");
@@ -127,11 +145,35 @@ void BM_MenuFrame(benchmark::State& state) {
     }
     sim.engine().scenes.LoadScene("UiSample");
     sim.Step(3);
-    TimeFrames(state, sim, *renderer);
+    GameObject* footer = GameObject::Find("Footer");
+    Text* clock = footer ? footer->GetComponentInChildren<Text>() : nullptr;
+    if (load == MenuLoad::TICKING && !clock) return state.SkipWithError("no footer text");
+    int tick = 0;
+    TimeFrames(state, sim, *renderer, [&] {
+        if (load == MenuLoad::TICKING)
+            clock->text = fmt::format("00:{:02}.{}", tick / 10 % 60, tick % 10);
+        ++tick;
+    });
     state.counters["uiItems"] = static_cast<double>(ui.drawList().ItemCount());
+    state.counters["kept"] = static_cast<double>(renderer->framesKeptUnchanged());
+    state.counters["partial"] = static_cast<double>(renderer->framesDrawnInPart());
     Connectivity::SetCurrent(nullptr);
 }
+
+void BM_MenuFrame(benchmark::State& state) {
+    MenuFrames(state, MenuLoad::AT_REST);
+}
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_MenuFrameTicking(benchmark::State& state) {
+    MenuFrames(state, MenuLoad::TICKING);
+}
+BENCHMARK(BM_MenuFrameTicking)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_MenuFrameDrawnWhole(benchmark::State& state) {
+    MenuFrames(state, MenuLoad::WHOLE);
+}
+BENCHMARK(BM_MenuFrameDrawnWhole)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 MeshRenderer* Part(const std::string& name, Transform* parent, PrimitiveShape shape, Vector3 at,
                    Vector3 size, Color color) {

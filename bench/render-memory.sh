@@ -5,6 +5,9 @@
 # Measured 2027-01-02 (TrackSample, 10 s, LP_NUM_THREADS=2, llvmpipe, 15 cores):
 #   before the renderer waited for the previous frame: fast 1,043-1,068 MB, real ~200 MB;
 #   after: fast ~140 MB, real ~140 MB (and the fast run takes 2.4 s instead of 3.9 s).
+# Later the same day, llvmpipe's default threads (15), real clock: 147.5 MB before the
+# window's unused buffers and Bullet's big pools went, 139.3 MB after (bench_race_memory
+# measures the car race itself).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scene=${1:-TrackSample}

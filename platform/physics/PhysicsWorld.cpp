@@ -25,12 +25,22 @@ constexpr int TRIGGER_GROUP = btBroadphaseProxy::SensorTrigger;
 constexpr int SOLID_MASK = btBroadphaseProxy::AllFilter;
 constexpr int TRIGGER_MASK = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::DefaultFilter;
 
+/// Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms, made
+/// and touched up front: 4.5 MB resident per world, where a race uses a few dozen. Past the
+/// pool Bullet allocates one by one, so a smaller pool only costs speed beyond it.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(const Scene* scene, const btVector3& gravity)
     : owner(scene),
       filter(std::make_unique<PairFilter>()),
-      configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

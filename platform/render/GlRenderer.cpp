@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,14 +98,21 @@ bool GlRenderer::Open(const Options& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Frames are drawn into a framebuffer of our own, which has the depth buffer; the
+    // window's only receives the finished colour. With llvmpipe every buffer is memory: a
+    // depth buffer there held 3.7 MB for nothing, and offscreen the hidden window's
+    // buffers are never read at all, so a window of one pixel saves 7.6 MB more.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.offscreen)
         flags |= SDL_WINDOW_HIDDEN;
     else if (options.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
+    const int windowWidth = options.offscreen ? 1 : options.width;
+    const int windowHeight = options.offscreen ? 1 : options.height;
     sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                 SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight, flags);
     if (!sdlWindow) {
         failure = std::string("window: ") + SDL_GetError();
         return false;
@@ -117,6 +125,7 @@ bool GlRenderer::Open(const Options& options) {
     SDL_GL_MakeCurrent(sdlWindow, context);
     SDL_GL_SetSwapInterval(options.offscreen ? 0 : 1);
     presentToWindow = !options.offscreen;
+    keepUnchanged = options.keepUnchangedPixels;
     uiPainter = std::make_unique<GlUiPainter>(failure);
     if (!failure.empty()) return false;
     scenePainter = std::make_unique<GlScenePainter>(uiPainter->pictures(), failure);
@@ -170,6 +179,7 @@ void GlRenderer::EnsureTarget(int width, int height) {
     }
     targetWidth = width;
     targetHeight = height;
+    keptFrameValid = false;
 }
 
 void GlRenderer::ReleaseTarget() {
@@ -186,20 +196,24 @@ void GlRenderer::RenderFrame() {
     SDL_GL_MakeCurrent(sdlWindow, context);
     const int width = ui.screen().width(), height = ui.screen().height();
     EnsureTarget(width, height);
+    uiPainter->Record(ui.drawList(), width, height, host.time.unscaledTime);
+    const Color background = UiTheme::Current().background();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    // Under a camera that clears to the sky every pixel is painted anyway: a software
-    // rasteriser would fill the whole frame once more for nothing.
-    if (GlScenePainter::PaintsEveryPixel()) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+    // A menu at rest records the same quads frame after frame: the target still holds them,
+    // and only where quads changed (a ticking counter, a pressed button) is drawn again. Only
+    // without a camera, whose scene may move with nothing in the UI changing.
+    std::optional<GlUiPainter::PixelBox> changed;
+    if (keepUnchanged && keptFrameValid && background == keptBackground &&
+        !GlScenePainter::HasCamera())
+        changed = uiPainter->ChangedPixels();
+    if (!changed) {
+        DrawFrame(width, height, background);
+    } else if (changed->Empty()) {
+        ++framesKept;
     } else {
-        const Color background = UiTheme::Current().background();
-        glClearColor(background.r, background.g, background.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawPart(*changed, background);
+        ++framesPartial;
     }
-    scenePainter->Draw(width, height);
-    uiPainter->Draw(ui.drawList(), width, height, host.time.unscaledTime);
     ServeCubeRequests();
     if (presentToWindow) {
         int windowWidth = 0, windowHeight = 0;
@@ -215,6 +229,33 @@ void GlRenderer::RenderFrame() {
     }
     ThrottleToPreviousFrame();
     ++frames;
+}
+
+void GlRenderer::DrawFrame(int width, int height, Color background) {
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    // Under a camera that clears to the sky every pixel is painted anyway: a software
+    // rasteriser would fill the whole frame once more for nothing.
+    if (GlScenePainter::PaintsEveryPixel()) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClearColor(background.r, background.g, background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const int cameras = scenePainter->Draw(width, height);
+    uiPainter->Play();
+    keptFrameValid = cameras == 0;
+    keptBackground = background;
+}
+
+void GlRenderer::DrawPart(const GlUiPainter::PixelBox& box, Color background) {
+    glViewport(0, 0, targetWidth, targetHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    glClearColor(background.r, background.g, background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    uiPainter->Play(&box);
 }
 
 // Nothing else bounds the work queued for the GPU when frames are not presented (offscreen,

@@ -3,6 +3,8 @@
 // driver on EGL, which needs no display), the scene through every enabled camera, then the
 // enabled canvases bottom-up. Frames are drawn into a framebuffer of the UI screen's size
 // and copied to the window, so Capture() reads exactly what was shown, with or without one.
+#include "platform/engine/Color.h"
+#include "platform/render/GlUiPainter.h"
 #include "platform/render/Renderer.h"
 
 #include <memory>
@@ -14,7 +16,6 @@ namespace platform {
 
 class Engine;
 class GlScenePainter;
-class GlUiPainter;
 class UiSystem;
 
 class GlRenderer : public Renderer {
@@ -27,6 +28,9 @@ public:
         /// With llvmpipe, each rasteriser thread on a core of its own when there are as many
         /// usable cores as threads (see GlRenderer.cpp).
         bool spreadRasterThreads = true;
+        /// With no camera, pixels whose UI quads did not change since the last frame are
+        /// kept, not drawn again (off: every frame drawn whole, for comparisons).
+        bool keepUnchangedPixels = true;
         std::string title = "Korvane";
     };
 
@@ -52,12 +56,22 @@ public:
     /// The GL implementation, for logs ("llvmpipe (LLVM 15...)").
     std::string DeviceName() const;
     int meshesDrawn() const;
+    /// Rendered text pieces held as textures.
+    size_t textPieces() const { return uiPainter ? uiPainter->text().pieceCount() : 0; }
+    /// Frames that drew nothing since the one before looked the same (a UI at rest), and
+    /// frames that drew only the part of the UI that changed.
+    long long framesKeptUnchanged() const { return framesKept; }
+    long long framesDrawnInPart() const { return framesPartial; }
 
 private:
     bool Open(const Options& options);
     void EnsureTarget(int width, int height);
     void ReleaseTarget();
     void ThrottleToPreviousFrame();
+    /// Clears and draws the scene and the recorded UI into the bound target.
+    void DrawFrame(int width, int height, Color background);
+    /// Clears the box and draws the recorded UI again inside it.
+    void DrawPart(const GlUiPainter::PixelBox& box, Color background);
 
     Engine& host;
     UiSystem& ui;
@@ -73,6 +87,12 @@ private:
     std::unique_ptr<GlScenePainter> scenePainter;
     bool ready = false;
     bool presentToWindow = true;
+    /// Whether the target holds the UI alone as played last, over `keptBackground`.
+    bool keptFrameValid = false;
+    Color keptBackground;
+    long long framesKept = 0;
+    long long framesPartial = 0;
+    bool keepUnchanged = true;
     /// The GLsync fence after the last frame's commands, null before the first frame.
     void* lastFrameDone = nullptr;
     std::string failure;

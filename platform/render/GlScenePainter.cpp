@@ -72,6 +72,12 @@ int GlScenePainter::Draw(int width, int height) {
     return drawn;
 }
 
+bool GlScenePainter::HasCamera() {
+    for (const Camera* camera : Camera::AllEnabled())
+        if (camera->gameObject().ActiveInHierarchy()) return true;
+    return false;
+}
+
 bool GlScenePainter::PaintsEveryPixel() {
     for (const Camera* camera : Camera::AllEnabled())
         if (camera->clearToSky && !camera->viewport && camera->gameObject().ActiveInHierarchy())

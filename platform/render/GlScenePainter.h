@@ -35,6 +35,8 @@ public:
     /// Whether Draw() will write every pixel (a camera that clears to the sky is enabled), so
     /// the caller need not clear the colour first.
     static bool PaintsEveryPixel();
+    /// Whether Draw() will draw through any camera at all.
+    static bool HasCamera();
 
 private:
     /// One mesh as the shaders see it, gathered before anything is drawn so it can be sorted.

@@ -42,21 +42,34 @@ float UnitScale(const Affine2D& m) {
     return std::sqrt(std::fabs(m.Determinant()));
 }
 
-/// Cuts drawing to a draw item's clip; one GL call per run of items with the same clip.
+using PixelBox = GlUiPainter::PixelBox;
+
+PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+/// Cuts drawing to a quad's clip (and to the part of the frame being drawn again, if only a
+/// part is); one GL call per run of quads with the same cut.
 class Scissor {
 public:
-    void Apply(const UiDrawItem& item) {
-        if (!item.clipped) {
+    explicit Scissor(const PixelBox* only) : limit(only) {}
+    void Apply(const GlUiCommand& command) {
+        if (!command.clipped && !limit) {
             if (on) glDisable(GL_SCISSOR_TEST);
             on = false;
             return;
         }
-        // Whole pixels: those whose centre lies inside the clip.
-        const int x0 = static_cast<int>(std::lround(item.clip.x));
-        const int y0 = static_cast<int>(std::lround(item.clip.y));
-        const int x1 = static_cast<int>(std::lround(item.clip.x + item.clip.width));
-        const int y1 = static_cast<int>(std::lround(item.clip.y + item.clip.height));
-        const int box[4] = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        const int* c = command.clip;
+        PixelBox cut = command.clipped ? PixelBox{c[0], c[1], c[0] + c[2], c[1] + c[3]} : *limit;
+        if (limit) cut = Intersect(cut, *limit);
+        const int box[4] = {cut.x0, cut.y0, std::max(0, cut.x1 - cut.x0),
+                            std::max(0, cut.y1 - cut.y0)};
         if (!on) glEnable(GL_SCISSOR_TEST);
         if (!on || !std::equal(box, box + 4, current)) glScissor(box[0], box[1], box[2], box[3]);
         std::copy(box, box + 4, current);
@@ -67,9 +80,18 @@ public:
     }
 
 private:
+    const PixelBox* limit;
     bool on = false;
     int current[4] = {0, 0, 0, 0};
 };
+
+void Copy(Color c, float (&to)[4]) {
+    to[0] = c.r, to[1] = c.g, to[2] = c.b, to[3] = c.a;
+}
+
+void Copy(const Rect& r, float (&to)[4]) {
+    to[0] = r.x, to[1] = r.y, to[2] = r.width, to[3] = r.height;
+}
 
 /// The widget a graphic shows when nothing else drives its tint: on its own object.
 const Selectable* StateOwner(const Graphic& graphic) {
@@ -89,7 +111,16 @@ GlUiPainter::GlUiPainter(std::string& error) : theme(UiTheme::Current()) {
         const std::string fragment =
             fmt::format("#version 330 core\nconst int MODE = {};\nconst int FILL = {};\n{}",
                         shaderMode, filled ? 1 : 0, shaders::UI_FRAGMENT_BODY);
-        if (!programs[mode].Build(shaders::UI_VERTEX, fragment, error)) return;
+        GlProgram& program = programs[mode];
+        if (!program.Build(shaders::UI_VERTEX, fragment, error)) return;
+        locations[mode] = {program.Uniform("uScreen"),   program.Uniform("uTexture"),
+                           program.Uniform("uRect"),     program.Uniform("uLinear"),
+                           program.Uniform("uOffset"),   program.Uniform("uPixelsPerUnit"),
+                           program.Uniform("uBox"),      program.Uniform("uRadius"),
+                           program.Uniform("uColor"),    program.Uniform("uColorBottom"),
+                           program.Uniform("uBorder"),   program.Uniform("uBorderColor"),
+                           program.Uniform("uSoftness"), program.Uniform("uUv"),
+                           program.Uniform("uFill"),     program.Uniform("uFillAmount")};
     }
     MakeUnitSquare(vao, vbo);
     Text::SetHeightMeasure(
@@ -103,22 +134,29 @@ GlUiPainter::~GlUiPainter() {
 }
 
 void GlUiPainter::Draw(const UiDrawList& list, int width, int height, double seconds) {
-    KV_PROFILE_SCOPE("GlUiPainter::Draw");
+    Record(list, width, height, seconds);
+    Play();
+}
+
+void GlUiPainter::Record(const UiDrawList& list, int width, int height, double seconds) {
+    KV_PROFILE_SCOPE("GlUiPainter::Record");
     now = seconds;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     screenWidth = width;
     screenHeight = height;
-    current = nullptr;
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao);
-    Scissor scissor;
+    recorded.clear();
     for (const UiCanvasBatch& batch : list.batches) {
         for (const UiDrawItem& item : batch.items) {
             if (item.alpha <= 0) continue;
-            scissor.Apply(item);
+            clipped = item.clipped;
+            if (clipped) {
+                // Whole pixels: those whose centre lies inside the clip.
+                const int x0 = static_cast<int>(std::lround(item.clip.x));
+                const int y0 = static_cast<int>(std::lround(item.clip.y));
+                const int x1 = static_cast<int>(std::lround(item.clip.x + item.clip.width));
+                const int y1 = static_cast<int>(std::lround(item.clip.y + item.clip.height));
+                clip[0] = x0, clip[1] = y0, clip[2] = std::max(0, x1 - x0);
+                clip[3] = std::max(0, y1 - y0);
+            }
             if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
                 const Rect caret = DrawText(*text, item.placement, item.alpha);
                 DrawCaretIfFocused(*text, item.placement, caret, item.alpha);
@@ -129,20 +167,128 @@ void GlUiPainter::Draw(const UiDrawList& list, int width, int height, double sec
             }
         }
     }
-    glBindVertexArray(0);
     texts.EndFrame();
 }
 
-GlProgram& GlUiPainter::Use(Mode mode) {
-    GlProgram& program = programs[mode];
-    if (current != &program) {
-        program.Use();
-        glUniform2f(program.Uniform("uScreen"), static_cast<float>(screenWidth),
-                    static_cast<float>(screenHeight));
-        glUniform1i(program.Uniform("uTexture"), 0);
-        current = &program;
+std::optional<PixelBox> GlUiPainter::ChangedPixels() const {
+    if (!playedAny || screenWidth != playedWidth || screenHeight != playedHeight)
+        return std::nullopt;
+    PixelBox changed;
+    if (recorded.size() == played.size()) {
+        for (size_t i = 0; i < recorded.size(); ++i)
+            if (!(recorded[i] == played[i]))
+                changed = Union(changed, Union(Bounds(recorded[i]), Bounds(played[i])));
+        return changed;
     }
-    return program;
+    // Quads came or went: what lies between the common start and the common end of both.
+    size_t head = 0;
+    const size_t shorter = std::min(recorded.size(), played.size());
+    while (head < shorter && recorded[head] == played[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < shorter - head &&
+           recorded[recorded.size() - 1 - tail] == played[played.size() - 1 - tail])
+        ++tail;
+    for (size_t i = head; i + tail < recorded.size(); ++i)
+        changed = Union(changed, Bounds(recorded[i]));
+    for (size_t i = head; i + tail < played.size(); ++i)
+        changed = Union(changed, Bounds(played[i]));
+    return changed;
+}
+
+PixelBox GlUiPainter::Bounds(const GlUiCommand& q) const {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int corner = 0; corner < 4; ++corner) {
+        const float x = q.rect[0] + (corner & 1 ? q.rect[2] : 0);
+        const float y = q.rect[1] + (corner & 2 ? q.rect[3] : 0);
+        const float sx = q.linear[0] * x + q.linear[2] * y + q.offset[0];
+        const float sy = q.linear[1] * x + q.linear[3] * y + q.offset[1];
+        x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
+    }
+    // A pixel more on every side for rounding; a quad off any finite place covers it all.
+    const PixelBox screen{0, 0, screenWidth, screenHeight};
+    if (!(x1 - x0 < 1e6f && y1 - y0 < 1e6f)) return screen;
+    PixelBox box{static_cast<int>(std::floor(std::max(x0, -1.f))) - 1,
+                 static_cast<int>(std::floor(std::max(y0, -1.f))) - 1,
+                 static_cast<int>(std::ceil(std::min(x1, screenWidth + 1.f))) + 1,
+                 static_cast<int>(std::ceil(std::min(y1, screenHeight + 1.f))) + 1};
+    box = Intersect(box, screen);
+    const int* c = q.clip;
+    if (q.clipped) box = Intersect(box, {c[0], c[1], c[0] + c[2], c[1] + c[3]});
+    return box;
+}
+
+void GlUiPainter::Play(const PixelBox* only) {
+    KV_PROFILE_SCOPE("GlUiPainter::Play");
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    currentMode = -1;
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    {
+        Scissor scissor(only);
+        for (const GlUiCommand& command : recorded) {
+            if (only && Intersect(Bounds(command), *only).Empty()) continue;
+            scissor.Apply(command);
+            PlayOne(command, Use(command.mode));
+        }
+    }
+    glBindVertexArray(0);
+    played.swap(recorded);
+    playedWidth = screenWidth;
+    playedHeight = screenHeight;
+    playedAny = true;
+}
+
+const GlUiPainter::Locations& GlUiPainter::Use(int mode) {
+    const Locations& at = locations[mode];
+    if (currentMode != mode) {
+        programs[mode].Use();
+        glUniform2f(at.screen, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+        glUniform1i(at.texture, 0);
+        currentMode = mode;
+    }
+    return at;
+}
+
+void GlUiPainter::PlayOne(const GlUiCommand& q, const Locations& at) {
+    glUniform4fv(at.box, 1, q.box);
+    glUniform1f(at.radius, q.radius);
+    glUniform4fv(at.color, 1, q.color);
+    switch (q.kind) {
+        case GlUiCommand::Kind::TEXT:
+            glUniform1f(at.border, q.border);
+            break;
+        case GlUiCommand::Kind::SHADOW:
+            glUniform1f(at.softness, q.softness);
+            glUniform2iv(at.fill, 1, q.fill);
+            break;
+        case GlUiCommand::Kind::SHAPE:
+            glUniform4fv(at.bottom, 1, q.bottom);
+            glUniform1f(at.border, q.border);
+            glUniform4fv(at.borderColor, 1, q.borderColor);
+            glUniform4fv(at.uv, 1, q.uv);
+            glUniform2iv(at.fill, 1, q.fill);
+            glUniform2fv(at.fillAmount, 1, q.fillAmount);
+            break;
+    }
+    if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
+    glUniform4fv(at.rect, 1, q.rect);
+    glUniform4fv(at.linear, 1, q.linear);
+    glUniform2fv(at.offset, 1, q.offset);
+    glUniform1f(at.pixelsPerUnit, q.pixelsPerUnit);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+GlUiCommand& GlUiPainter::Add(Mode mode, GlUiCommand::Kind kind) {
+    GlUiCommand& command = recorded.emplace_back();
+    command.mode = mode;
+    command.kind = kind;
+    command.clipped = clipped;
+    if (clipped) std::copy(clip, clip + 4, command.clip);
+    return command;
 }
 
 Color GlUiPainter::FillOf(const Graphic& graphic, const UiLook* look) const {
@@ -277,9 +423,6 @@ Rect GlUiPainter::DrawText(const Text& text, const UiPlacement& placement, float
     const bool upright = toScreen.b == 0 && toScreen.c == 0;
     Rect caret{rect.x + rect.width * HorizontalFraction(text.alignment), top - lineHeight, 0,
                lineHeight};
-    GlProgram& program = Use(TEXT);
-    glUniform1f(program.Uniform("uRadius"), 0);
-    glUniform1f(program.Uniform("uBorder"), 0);
     for (const TextLine& line : lines) {
         const float left =
             rect.x + (rect.width - line.width / scale) * HorizontalFraction(text.alignment);
@@ -299,10 +442,11 @@ Rect GlUiPainter::DrawText(const Text& text, const UiPlacement& placement, float
                 m.tx += std::round(at.x) - at.x;
                 m.ty += std::round(at.y) - at.y;
             }
-            glBindTexture(GL_TEXTURE_2D, texture.id);
-            glUniform4f(program.Uniform("uColor"), drawn.r, drawn.g, drawn.b, drawn.a);
-            glUniform4f(program.Uniform("uBox"), quad.x, quad.y, quad.width, quad.height);
-            DrawQuad(quad, m);
+            GlUiCommand& command = Add(TEXT, GlUiCommand::Kind::TEXT);
+            command.texture = texture.id;
+            Copy(drawn, command.color);
+            Copy(quad, command.box);
+            DrawQuad(command, quad, m);
         }
         caret = {left + line.width / scale, bottom, 0, lineHeight};
         top = bottom;
@@ -331,50 +475,50 @@ void GlUiPainter::DrawCaretIfFocused(const Text& text, const UiPlacement& placem
 }
 
 void GlUiPainter::DrawShape(const Shape& shape, const Affine2D& toScreen) {
-    const Color c = shape.color, b = shape.bottom, bc = shape.borderColor;
     const bool square = shape.radius <= 0 && shape.border <= 0 && shape.fillMethod < 0;
     const bool filled = shape.fillMethod >= 0;
-    GlProgram& program = Use(shape.texture ? (filled ? PICTURE_FILLED : PICTURE)
-                             : square      ? SQUARE
-                             : filled      ? ROUNDED_FILLED
-                                           : ROUNDED);
-    glUniform4f(program.Uniform("uBox"), shape.box.x, shape.box.y, shape.box.width,
-                shape.box.height);
-    glUniform1f(program.Uniform("uRadius"), shape.radius);
-    glUniform4f(program.Uniform("uColor"), c.r, c.g, c.b, c.a);
-    glUniform4f(program.Uniform("uColorBottom"), b.r, b.g, b.b, b.a);
-    glUniform1f(program.Uniform("uBorder"), shape.border);
-    glUniform4f(program.Uniform("uBorderColor"), bc.r, bc.g, bc.b, bc.a);
-    glUniform4f(program.Uniform("uUv"), shape.uv[0], shape.uv[1], shape.uv[2], shape.uv[3]);
-    glUniform2i(program.Uniform("uFill"), shape.fillMethod, shape.fillOrigin);
-    glUniform2f(program.Uniform("uFillAmount"), shape.fillAmount, shape.fillClockwise ? 1.f : 0.f);
-    if (shape.texture) glBindTexture(GL_TEXTURE_2D, shape.texture);
-    DrawQuad(shape.box, toScreen);
+    GlUiCommand& command = Add(shape.texture ? (filled ? PICTURE_FILLED : PICTURE)
+                               : square      ? SQUARE
+                               : filled      ? ROUNDED_FILLED
+                                             : ROUNDED,
+                               GlUiCommand::Kind::SHAPE);
+    Copy(shape.box, command.box);
+    command.radius = shape.radius;
+    Copy(shape.color, command.color);
+    Copy(shape.bottom, command.bottom);
+    command.border = shape.border;
+    Copy(shape.borderColor, command.borderColor);
+    std::copy(shape.uv, shape.uv + 4, command.uv);
+    command.fill[0] = shape.fillMethod;
+    command.fill[1] = shape.fillOrigin;
+    command.fillAmount[0] = shape.fillAmount;
+    command.fillAmount[1] = shape.fillClockwise ? 1.f : 0.f;
+    command.texture = shape.texture;
+    DrawQuad(command, shape.box, toScreen);
 }
 
 void GlUiPainter::DrawShadow(const Rect& box, float radius, float softness, Color color,
                              const Affine2D& toScreen) {
     // Offset down by half its softness, spread by the whole: a light from above the screen.
     const Rect shadowBox{box.x, box.y - softness * 0.5f, box.width, box.height};
-    GlProgram& program = Use(SHADOW);
-    glUniform4f(program.Uniform("uBox"), shadowBox.x, shadowBox.y, shadowBox.width,
-                shadowBox.height);
-    glUniform1f(program.Uniform("uRadius"), radius + softness * 0.25f);
-    glUniform1f(program.Uniform("uSoftness"), softness * 0.5f);
-    glUniform4f(program.Uniform("uColor"), color.r, color.g, color.b, color.a);
-    glUniform2i(program.Uniform("uFill"), -1, 0);
+    GlUiCommand& command = Add(SHADOW, GlUiCommand::Kind::SHADOW);
+    Copy(shadowBox, command.box);
+    command.radius = radius + softness * 0.25f;
+    command.softness = softness * 0.5f;
+    Copy(color, command.color);
+    command.fill[0] = -1;
+    command.fill[1] = 0;
     const Rect spread{shadowBox.x - softness, shadowBox.y - softness,
                       shadowBox.width + 2 * softness, shadowBox.height + 2 * softness};
-    DrawQuad(spread, toScreen);
+    DrawQuad(command, spread, toScreen);
 }
 
-void GlUiPainter::DrawQuad(const Rect& rect, const Affine2D& toScreen) {
-    GlProgram& program = *current;
-    glUniform4f(program.Uniform("uRect"), rect.x, rect.y, rect.width, rect.height);
-    glUniform4f(program.Uniform("uLinear"), toScreen.a, toScreen.b, toScreen.c, toScreen.d);
-    glUniform2f(program.Uniform("uOffset"), toScreen.tx, toScreen.ty);
-    glUniform1f(program.Uniform("uPixelsPerUnit"), UnitScale(toScreen));
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+void GlUiPainter::DrawQuad(GlUiCommand& command, const Rect& rect, const Affine2D& toScreen) {
+    Copy(rect, command.rect);
+    command.linear[0] = toScreen.a, command.linear[1] = toScreen.b;
+    command.linear[2] = toScreen.c, command.linear[3] = toScreen.d;
+    command.offset[0] = toScreen.tx, command.offset[1] = toScreen.ty;
+    command.pixelsPerUnit = UnitScale(toScreen);
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -40,20 +41,26 @@ struct Tagged {
     BackendEvent event;
 };
 
+// The main thread looks every frame (a loop that waits for a reply, all the time): it takes the
+// lock only when something came, so the I/O thread's push does not find it held and sleep.
 class Inbox {
 public:
     void Push(uint64_t session, BackendEvent event) {
         std::lock_guard lock(mutex);
         items.push_back({session, std::move(event)});
+        waiting.store(true, std::memory_order_release);
     }
     void Take(std::vector<Tagged>& out) {
+        if (!waiting.load(std::memory_order_acquire)) return;
         std::lock_guard lock(mutex);
         out.swap(items);
+        waiting.store(false, std::memory_order_relaxed);
     }
 
 private:
     std::mutex mutex;
     std::vector<Tagged> items;
+    std::atomic<bool> waiting{false};
 };
 
 // One lobby or room connection, on the I/O thread: the matchmaking request, then the socket.

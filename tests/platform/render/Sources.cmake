@@ -14,6 +14,7 @@ korvane_test_program(render_tests
     ${CMAKE_CURRENT_LIST_DIR}/AudioSystemTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GlRendererRender.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GlScenePainterRender.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeptPixelsRender.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SampleSceneRender.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowInputTest.cpp
 )
