@@ -19,29 +19,9 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "bots: $*" >&2; exit 1; }
-# shellcheck source=../support/await-port.sh
-source "$root/tests/support/await-port.sh"
-
-"$root/scripts/local-config" >/dev/null
-"$build/korvane-server" --dev --listen 127.0.0.1:0 --db "$work/server.db" \
-  --cert "$root/var/server.crt" --key "$root/var/server.key" --content "$build/content" \
-  --room-secret "$root/var/rooms.secret" --config "$root/tests/flows/race_entry.json" \
-  >"$work/server.log" 2>&1 &
-pids+=($!)
-await_port "$work/server.log" "${pids[-1]}"
-server=https://127.0.0.1:$port
-node "$root/rooms/server.mjs" --port 0 --host 127.0.0.1 --secret-file "$root/var/rooms.secret" \
-  --game-server "$server" --game-server-ca "$root/var/server.crt" --report-dir "$work/room-reports" \
-  >"$work/rooms.log" 2>&1 &
-pids+=($!)
-rooms=
-for _ in $(seq 1 300); do
-  rooms=$(sed -n 's/.*listening on \(ws:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' "$work/rooms.log" || true)
-  [ -n "$rooms" ] && break
-  kill -0 "${pids[-1]}" 2>/dev/null || fail "the room service ended: $(cat "$work/rooms.log")"
-  sleep 0.1
-done
-[ -n "$rooms" ] || fail "the room service did not start: $(cat "$work/rooms.log")"
+# shellcheck source=../support/race-services.sh
+source "$root/tests/support/race-services.sh"
+start_race_services "$root/tests/flows/race_entry.json"
 
 rm -rf "$data"
 KORVANE_BUILD=$build "$root/scripts/bots" "$count" --races "$races" --seconds 150 \

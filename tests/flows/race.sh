@@ -29,27 +29,9 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "race: $*" >&2; exit 1; }
-# shellcheck source=../support/await-port.sh
-source "$root/tests/support/await-port.sh"
-
-"$root/scripts/local-config" >/dev/null
-"$build/korvane-server" --dev --listen 127.0.0.1:0 --db "$work/server.db" \
-  --cert "$root/var/server.crt" --key "$root/var/server.key" --content "$build/content" \
-  --room-secret "$root/var/rooms.secret" --config "$root/tests/flows/race_entry.json" \
-  >"$work/server.log" 2>&1 &
-pids+=($!)
-await_port "$work/server.log" "${pids[-1]}"
-server=https://127.0.0.1:$port
-node "$root/rooms/server.mjs" --port 0 --host 127.0.0.1 --secret-file "$root/var/rooms.secret" \
-  --game-server "$server" --game-server-ca "$root/var/server.crt" --report-dir "$work/room-reports" \
-  >"$work/rooms.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 150); do
-  rooms=$(sed -n 's/.*listening on \(ws:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' "$work/rooms.log" || true)
-  [ -n "$rooms" ] && break
-  sleep 0.1
-done
-[ -n "$rooms" ] || fail "the room service did not start: $(cat "$work/rooms.log")"
+# shellcheck source=../support/race-services.sh
+source "$root/tests/support/race-services.sh"
+start_race_services "$root/tests/flows/race_entry.json"
 query() { sqlite3 -cmd ".timeout 5000" "$work/server.db" "$1"; }
 
 client() {  # data folder, log, options...
