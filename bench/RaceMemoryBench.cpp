@@ -19,10 +19,7 @@
 // (149.8 against 150.6 rss), LP_NUM_THREADS=2 against the default 15 (151.6 against 152.4
 // peak), malloc_trim after the start (under 1 MB). LP_NUM_THREADS=0 reads 139 but draws on one
 // thread. So the program sets no variable; the window and the pools are smaller instead.
-#include "bench/RaceBenchScene.h"
-#include "platform/device/Connectivity.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/widgets/UiSystem.h"
+#include "bench/RenderedRaceBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,17 +76,11 @@ Resident ResidentByMapping() {
 }
 
 void BM_RaceMemory(benchmark::State& state) {
-    Korvane::Bench::RaceBenchScene scene;
-    Connectivity network{ServerEndpoint{}};
-    Connectivity::SetCurrent(&network);
-    UiSystem ui(scene.sim.engine());
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    GlRenderer::Options options;
-    options.offscreen = true;
-    GlRenderer renderer(scene.sim.engine(), ui, options);
-    if (!renderer.ok()) return state.SkipWithError(("no renderer: " + renderer.error()).c_str());
-    const std::string failure = scene.Start();
+    Korvane::Bench::RenderedRaceBench race;
+    const std::string failure = race.Start();
     if (!failure.empty()) return state.SkipWithError(failure.c_str());
+    Korvane::Bench::RaceBenchScene& scene = race.scene;
+    platform::GlRenderer& renderer = *race.renderer;
     const char* seconds = std::getenv("KORVANE_BENCH_SECONDS");
     const int frames = Korvane::Bench::RaceBenchScene::FPS * (seconds ? std::atoi(seconds) : 60);
     for (auto _ : state) {

@@ -6,10 +6,7 @@
 // may use). The budget's conditions: `LP_NUM_THREADS=2 taskset -c 0,1
 // build/bench/bench_race_render` (p95 at most 8 ms). KORVANE_BENCH_CAPTURE=file.png writes the last
 // frame as a picture.
-#include "bench/RaceBenchScene.h"
-#include "platform/device/Connectivity.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/widgets/UiSystem.h"
+#include "bench/RenderedRaceBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,17 +36,11 @@ int UsableCores() {
 }
 
 void BM_RaceFrameRendered(benchmark::State& state) {
-    Korvane::Bench::RaceBenchScene scene;
-    Connectivity network{ServerEndpoint{}};
-    Connectivity::SetCurrent(&network);
-    UiSystem ui(scene.sim.engine());
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    GlRenderer::Options options;
-    options.offscreen = true;
-    GlRenderer renderer(scene.sim.engine(), ui, options);
-    if (!renderer.ok()) return state.SkipWithError(("no renderer: " + renderer.error()).c_str());
-    const std::string failure = scene.Start();
+    Korvane::Bench::RenderedRaceBench race;
+    const std::string failure = race.Start();
     if (!failure.empty()) return state.SkipWithError(failure.c_str());
+    Korvane::Bench::RaceBenchScene& scene = race.scene;
+    platform::GlRenderer& renderer = *race.renderer;
     std::vector<double> ms;
     const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
