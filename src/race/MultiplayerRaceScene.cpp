@@ -6,7 +6,6 @@
 #include "platform/engine/Awaitables.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -14,6 +13,7 @@
 #include "race/GameManager.h"
 #include "race/GameplayScreen.h"
 #include "race/RaceCountdownTimer.h"
+#include "race/RaceRoom.h"
 #include "race/RoadHash.h"
 #include "race/VehicleNetworkSpawner.h"
 #include "screens/common/AccountPopupSupport.h"
@@ -30,17 +30,9 @@ namespace Korvane {
 
 namespace {
 
-platform::RoomClient* Client() {
-    return platform::RoomClient::Current();
-}
-
-bool InRoom() {
-    return Client() && Client()->InRoom();
-}
-
-void LoadStartScene() {
-    platform::SceneManager::Get().LoadScene(GameConstants::START_SCENE);
-}
+using RaceRoom::Client;
+using RaceRoom::InRoom;
+using RaceRoom::LoadStartScene;
 
 }  // namespace
 
