@@ -130,12 +130,11 @@ protected:
     virtual void HoldLocalVehicle(bool held) = 0;
     /// Whether the race has ended for this scene, so the countdown's end releases nothing.
     virtual bool RaceOver() const = 0;
-    /// Shows or hides the reset button each frame; it stays shown unless a scene says otherwise.
+    /// Shows or hides the reset button each frame; by default it is left as it is.
     virtual void ShowResetButton(platform::Button&) {}
     /// Adds the scene's own listeners to the room client it attached to.
     virtual void ListenToRoom(platform::RoomClient&, RoomSubscriptions&) {}
 
-    virtual void OnCountdownStarted();
     virtual void OnCountdownEnds();
     virtual void OnRaceEnds() = 0;
 
@@ -149,6 +148,7 @@ protected:
 private:
     platform::Task<void> SceneStart();
     void PublishRoad();
+    void OnCountdownStarted();
     void BindResetButton();
     void DisableResetButton();
 
