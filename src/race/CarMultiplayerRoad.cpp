@@ -1,25 +1,15 @@
-// The car race scene's per-frame work: the live ranking of the two cars, stopping the car, and
+// The car race scene's per-frame work: stopping the car, the cars of the live ranking, and
 // putting the local car back on the road.
 #include "platform/engine/FrameProfiler.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/rooms/NetworkObjects.h"
 #include "platform/rooms/NetworkView.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/PlayerVehicles.h"
-#include "platform/widgets/Button.h"
-#include "platform/widgets/Image.h"
-#include "platform/widgets/Text.h"
 #include "race/CarMultiplayer.h"
-#include "race/GameplayScreen.h"
 #include "race/RaceCar.h"
-#include "race/RaceScreenLookup.h"
-#include "race/RankOrder.h"
 #include "race/RoadRecentre.h"
-
-#include <cmath>
 
 namespace Korvane {
 
@@ -34,11 +24,10 @@ constexpr float STOP_SPEED = 6;      ///< km/h
 void CarMultiplayer::OnUpdate() {
     KV_PROFILE_SCOPE("CarMultiplayer::OnUpdate");
     if (shouldStopTheCar) StopTheCar();
-    UpdatePlayerRank();
-    if (resetDisabled) DisableResetButton();
+    UpdateRaceFrame();
 }
 
-void CarMultiplayer::UpdatePlayerRank() {
+RankOrder CarMultiplayer::RankVehicles() {
     networkPlayers.clear();
     // The room's networked objects are the scene's cars: no search of the scene's tree.
     if (platform::NetworkObjects* objects = platform::NetworkObjects::Current())
@@ -46,42 +35,12 @@ void CarMultiplayer::UpdatePlayerRank() {
             if (auto* car = view->GetComponent<RaceCar>();
                 car && car->gameObject().ActiveInHierarchy())
                 networkPlayers.push_back(car);
-    const RankOrder order = RankOrder::Of(networkPlayers, FINITE_TRACK_LENGTH);
-    UpdatePlayerRanksWithProgress(order.first.name, order.second.name, order.first.progress,
-                                  order.second.progress);
+    return RankOrder::Of(networkPlayers, FINITE_TRACK_LENGTH);
 }
 
-void CarMultiplayer::UpdatePlayerRanksWithProgress(const std::string& rank1PlayerName,
-                                                   const std::string& rank2PlayerName,
-                                                   float rank1Progress, float rank2Progress) {
-    UpdatePlayerRanks(rank1PlayerName, rank2PlayerName);
-    if (Rank1ProgressSlider) Rank1ProgressSlider->SetFillAmount(rank1Progress);
-    if (Rank2ProgressSlider) Rank2ProgressSlider->SetFillAmount(rank2Progress);
-}
-
-void CarMultiplayer::UpdatePlayerRanks(const std::string& rank1PlayerName,
-                                       const std::string& rank2PlayerName) {
-    if (Rank1PlayerName) Rank1PlayerName->SetText("1. " + rank1PlayerName);
-    if (Rank2PlayerName)
-        Rank2PlayerName->SetText(
-            "2. " + (rank2PlayerName.empty() ? std::string("Player Name") : rank2PlayerName));
-}
-
-void CarMultiplayer::RespawnToCenterWithCounter(bool changeCounter) {
+void CarMultiplayer::PlaceLocalOnRoad() {
     for (RaceCar* car : networkPlayers)
         if (car && car->IsMine() && car->IsOwnerActive()) PlaceOnRoad(*car);
-    if (!changeCounter) return;
-    ++resetCounter;
-    if (resetCounter != MAX_COUNTED_RESETS) return;
-    resetDisabled = true;
-    DisableResetButton();
-}
-
-void CarMultiplayer::DisableResetButton() {
-    // The button's own cool-down makes it clickable again when it ends: this stays the last word.
-    auto* gameplay =
-        UI::FindScreenOfScene<UI::GameplayScreen>(UISystem::ScreenName::GameplayScreen);
-    if (gameplay && gameplay->resetButton) gameplay->resetButton->interactable = false;
 }
 
 void CarMultiplayer::PlaceOnRoad(RaceCar& car) {

@@ -21,6 +21,7 @@
 #include "race/GameCountdownTimer.h"
 #include "race/PlayerManager.h"
 #include "race/RaceRecorder.h"
+#include "race/RaceRoom.h"
 #include "screens/LoadingScreen.h"
 #include "ui/ScreenName.h"
 #include "ui/ViewController.h"
@@ -34,13 +35,8 @@ namespace Korvane {
 
 namespace {
 
-platform::RoomClient* Client() {
-    return platform::RoomClient::Current();
-}
-
-bool InRoom() {
-    return Client() && Client()->InRoom();
-}
+using RaceRoom::Client;
+using RaceRoom::InRoom;
 
 const platform::Room* CurrentRoom() {
     return Client() ? Client()->CurrentRoom() : nullptr;

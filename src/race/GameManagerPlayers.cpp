@@ -14,6 +14,7 @@
 #include "race/PlayerManager.h"
 #include "race/RaceRecorder.h"
 #include "race/RaceResultScreen.h"
+#include "race/RaceRoom.h"
 #include "race/RaceScreenLookup.h"
 #include "race/RoadHash.h"
 #include "screens/LoadingScreen.h"
@@ -28,17 +29,9 @@ namespace Korvane {
 
 namespace {
 
-platform::RoomClient* Client() {
-    return platform::RoomClient::Current();
-}
-
-bool InRoom() {
-    return Client() && Client()->InRoom();
-}
-
-void LoadStartScene() {
-    platform::SceneManager::Get().LoadScene(GameConstants::START_SCENE);
-}
+using RaceRoom::Client;
+using RaceRoom::InRoom;
+using RaceRoom::LoadStartScene;
 
 /// A random GUID in its 36-character text form.
 std::string NewGuid() {

@@ -20,6 +20,7 @@ list(APPEND KORVANE_GAME_SOURCES
     race/GameplayScreen.cpp
     race/LoopSoundPlayer.cpp
     race/Minimap.cpp
+    race/MultiplayerRaceScene.cpp
     race/PlayagainPopup.cpp
     race/PlayerManager.cpp
     race/PracticeManager.cpp

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Korvane::Tests {
@@ -40,16 +42,9 @@ protected:
         sim.Simulate(0.5);
     }
 
-    void LoadBikeScene() {
-        platform::SceneManager::Get().LoadScene("BikeMultiplayer");
-        sim.Step(2);
-        ASSERT_NE(GameManager::instance, nullptr);
-    }
+    void LoadBikeScene() { LoadRaceScene("BikeMultiplayer"); }
 
-    BikeMultiplayer* BikeScene() const {
-        platform::GameObject* race = platform::GameObject::Find("Race");
-        return race ? race->GetComponent<BikeMultiplayer>() : nullptr;
-    }
+    BikeMultiplayer* BikeScene() const { return SceneController<BikeMultiplayer>(); }
 
     /// The bike of the scene that is (or is not) the local player's.
     BikeNetworkSync* Bike(bool mine) const {
@@ -63,24 +58,13 @@ protected:
     platform::BikeController* RideLocalBike(float throttle = 1) {
         if (!WallUntil([&] { return Bike(true) != nullptr; })) return nullptr;
         platform::BikeController* bike = Bike(true)->bikeControl;
-        auto* driver = bike->gameObject().AddComponent<platform::AutoDriver>();
-        driver->roadLayers = TrackLayers::RoadMask();
-        driver->throttle = throttle;
+        AutoDrive(bike->gameObject(), throttle);
         return bike;
     }
 
     /// The opponent publishes a road hash (the local one when empty), then his bike.
     void PeerRides(std::string hash = {}) {
-        ASSERT_TRUE(Until([&] { return LocalRoadHash().size() == 16; }));
-        ASSERT_TRUE(peer->SetPlayerProperties(
-            {{std::string(RoadHash::ROAD_HASH_PROP_KEY), hash.empty() ? LocalRoadHash() : hash}}));
-        peerZ = 5;
-        const auto id =
-            peer->Instantiate("vehicles/network/Offroad.json",
-                              platform::NetworkObjects::PackSpawn(
-                                  {{1.8f, 1, peerZ}, platform::Quaternion::Identity(), nullptr}));
-        ASSERT_TRUE(id.has_value());
-        peerView = *id;
+        ASSERT_NO_FATAL_FAILURE(PeerArrives(std::move(hash), "vehicles/network/Offroad.json"));
         ASSERT_TRUE(Until([&] { return Bike(false) != nullptr; }));
     }
 
@@ -101,13 +85,7 @@ protected:
 
     /// Moves the opponent's bike `speed` units/s along the road, streaming at 10 Hz.
     void PeerRidesOn(float speed, double seconds, const std::function<bool()>& stop = {}) {
-        const int ticks = static_cast<int>(seconds * 10);
-        for (int i = 0; i < ticks; ++i) {
-            peerZ += speed * 0.1f;
-            PeerSends({1.8f, 0.5f, peerZ}, {0, 0, speed});
-            sim.Simulate(0.1);
-            if (stop && stop()) return;
-        }
+        PeerMoves(speed, seconds, stop, [&] { PeerSends({1.8f, 0.5f, peerZ}, {0, 0, speed}); });
     }
 };
 

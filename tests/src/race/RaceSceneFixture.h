@@ -261,16 +261,26 @@ protected:
         localActor = local->LocalActorNumber();
     }
 
-    /// Loads the race scene on the local client.
-    void LoadRaceScene() {
-        platform::SceneManager::Get().LoadScene("CarMultiplayer");
+    /// Loads a race scene (the car race unless named) on the local client.
+    void LoadRaceScene(const std::string& scene = "CarMultiplayer") {
+        platform::SceneManager::Get().LoadScene(scene);
         sim.Step(2);
         ASSERT_NE(GameManager::instance, nullptr);
     }
 
-    CarMultiplayer* Scene() const {
+    /// The controller of the loaded race scene, as `Controller`.
+    template <typename Controller>
+    Controller* SceneController() const {
         platform::GameObject* race = platform::GameObject::Find("Race");
-        return race ? race->GetComponent<CarMultiplayer>() : nullptr;
+        return race ? race->GetComponent<Controller>() : nullptr;
+    }
+    CarMultiplayer* Scene() const { return SceneController<CarMultiplayer>(); }
+
+    /// AutoDriver drives `vehicle` along the road at `throttle`.
+    static void AutoDrive(platform::GameObject& vehicle, float throttle) {
+        auto* driver = vehicle.AddComponent<platform::AutoDriver>();
+        driver->roadLayers = TrackLayers::RoadMask();
+        driver->throttle = throttle;
     }
 
     /// The local car, once spawned; AutoDriver drives it at `throttle`.
@@ -279,25 +289,24 @@ protected:
         if (!WallUntil([&] { return platform::PlayerVehicles::ActivePlayerVehicle(sim.engine()); }))
             return nullptr;
         platform::CarController* car = platform::PlayerVehicles::ActivePlayerVehicle(sim.engine());
-        auto* driver = car->gameObject().AddComponent<platform::AutoDriver>();
-        driver->roadLayers = TrackLayers::RoadMask();
-        driver->throttle = throttle;
+        AutoDrive(car->gameObject(), throttle);
         return car;
     }
 
-    /// The opponent's side: publish a road hash (the local one when empty), then its car.
-    void PeerArrives(std::string hash = {}) {
+    static constexpr const char* PEER_CAR = "vehicles/network/Coupe.json";
+
+    /// The opponent's side: publish a road hash (the local one when empty), then its vehicle.
+    void PeerArrives(std::string hash = {}, const char* vehicle = PEER_CAR) {
         ASSERT_TRUE(Until([&] { return LocalRoadHash().size() == 16; }));
         ASSERT_TRUE(peer->SetPlayerProperties(
             {{std::string(RoadHash::ROAD_HASH_PROP_KEY), hash.empty() ? LocalRoadHash() : hash}}));
-        PeerSpawns();
+        PeerSpawns(vehicle);
     }
-    void PeerSpawns() {
+    void PeerSpawns(const char* vehicle = PEER_CAR) {
         peerZ = 5;
-        const auto id =
-            peer->Instantiate("vehicles/network/Coupe.json",
-                              platform::NetworkObjects::PackSpawn(
-                                  {{1.8f, 1, peerZ}, platform::Quaternion::Identity(), nullptr}));
+        const auto id = peer->Instantiate(
+            vehicle, platform::NetworkObjects::PackSpawn(
+                         {{1.8f, 1, peerZ}, platform::Quaternion::Identity(), nullptr}));
         ASSERT_TRUE(id.has_value());
         peerView = *id;
     }
@@ -307,15 +316,23 @@ protected:
     }
     /// Moves the opponent's car `speed` units/s along the road for `seconds`, streaming at 10 Hz.
     void PeerDrives(float speed, double seconds, const std::function<bool()>& stop = {}) {
-        const int ticks = static_cast<int>(seconds * 10);
-        for (int i = 0; i < ticks; ++i) {
-            peerZ += speed * 0.1f;
+        PeerMoves(speed, seconds, stop, [&] {
             CarNetworkState state;
             state.throttle = 1;
             state.position = {1.8f, 0.7f, peerZ};
             state.velocity = {0, 0, speed};
             const auto frame = state.Encode();
             peer->SendState(peerView, frame);
+        });
+    }
+    /// Advances the opponent's vehicle `speed` units/s for `seconds`; `send` streams each of
+    /// its 10 Hz steps; `stop` ends it early.
+    void PeerMoves(float speed, double seconds, const std::function<bool()>& stop,
+                   const std::function<void()>& send) {
+        const int ticks = static_cast<int>(seconds * 10);
+        for (int i = 0; i < ticks; ++i) {
+            peerZ += speed * 0.1f;
+            send();
             Advance(0.1);
             if (stop && stop()) return;
         }
