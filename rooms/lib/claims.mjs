@@ -4,7 +4,8 @@
 // heartbeat renews; a list of live processes (scored by the end of their lease) says whose hashes
 // count. A claim sums the field over the live processes and adds to its own in one script, so
 // two processes cannot both take the last place. A process that dies stops renewing: once its
-// lease ends its counts are left out, and Redis drops its hash.
+// lease ends its counts are left out, and Redis drops its hash. A live one that finds its lease
+// ended (it went unheard of for that long) writes what it holds again.
 
 const PREFIX = "korvane:claims:";
 const LIVE_KEY = `${PREFIX}live`;
@@ -93,6 +94,8 @@ export class RedisClaims {
     this.ownKey = `${OWN_PREFIX}${processId}`;
     this.mine = new LocalClaims(); ///< what this process holds, to write again after a lost lease
     this.closed = false;
+    this.unsure = false; ///< Redis may not hold what this process does: write it all again
+    this.pending = 0; ///< claims sent and not answered yet (writing it all would lose or add them)
     redis.defineCommand("korvaneClaim", { numberOfKeys: 2, lua: CLAIM_SCRIPT });
     redis.defineCommand("korvaneRelease", { numberOfKeys: 1, lua: RELEASE_SCRIPT });
     redis.defineCommand("korvaneRenew", { numberOfKeys: 2, lua: RENEW_SCRIPT });
@@ -111,7 +114,12 @@ export class RedisClaims {
 
   async claim(field, limit) {
     if (this.closed) throw new Error("the service is stopping");
-    if (Number(await this.run(field, limit, 1)) < 0) return false;
+    this.pending++;
+    try {
+      if (Number(await this.run(field, limit, 1)) < 0) return false;
+    } finally {
+      this.pending--;
+    }
     await this.mine.claim(field, 0);
     return true;
   }
@@ -120,16 +128,27 @@ export class RedisClaims {
     if ((this.mine.counts.get(field) ?? 0) === 0) return;
     this.mine.release(field);
     if (this.closed) return;
-    this.redis.korvaneRelease(this.ownKey, field).catch((e) => console.error(`rooms: releasing a claim: ${e.message}`));
+    this.redis.korvaneRelease(this.ownKey, field).catch((e) => {
+      console.error(`rooms: releasing a claim: ${e.message}; writing them all at the next renewal`);
+      this.unsure = true;
+    });
   }
 
   async renew() {
     try {
-      if (this.closed || (await this.redis.korvaneRenew(LIVE_KEY, this.ownKey, this.processId, this.leaseMs)) === 1) return;
-      if (this.closed || this.mine.counts.size === 0) return;
-      console.error("rooms: this process's claims lapsed in Redis; writing them again");
+      if (this.closed) return;
+      const held = (await this.redis.korvaneRenew(LIVE_KEY, this.ownKey, this.processId, this.leaseMs)) === 1;
+      if (!held && this.mine.counts.size > 0) {
+        console.error("rooms: this process's claims lapsed in Redis; writing them again");
+        this.unsure = true;
+      }
+      if (this.closed || !this.unsure || this.pending > 0) return;
+      this.unsure = false;
       const pairs = [...this.mine.counts].flat();
-      await this.redis.korvaneRestore(LIVE_KEY, this.ownKey, this.processId, this.leaseMs, ...pairs);
+      await this.redis.korvaneRestore(LIVE_KEY, this.ownKey, this.processId, this.leaseMs, ...pairs).catch((e) => {
+        this.unsure = true;
+        throw e;
+      });
     } catch (e) {
       console.error(`rooms: renewing claims: ${e.message}`);
     }
@@ -140,7 +159,11 @@ export class RedisClaims {
     if (this.closed) return;
     this.closed = true;
     clearInterval(this.timer);
-    await Promise.all([this.redis.zrem(LIVE_KEY, this.processId), this.redis.del(this.ownKey)]);
+    try {
+      await Promise.all([this.redis.zrem(LIVE_KEY, this.processId), this.redis.del(this.ownKey)]);
+    } catch (e) {
+      console.error(`rooms: dropping this process's claims: ${e.message}; they lapse with the lease`);
+    }
   }
 }
 
