@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // The Korvane room service: the race room type and the lobby on Colyseus 0.16.
-//   node server.mjs [--port 2567] [--host 127.0.0.1] [--redis URL] [--public-address HOST:PORT]
+//   node server.mjs [--port 2567] [--host 127.0.0.1] [--redis URL] [--public-address HOST:PORT] [--redis-lease 15]
 //                   [--secret-file FILE] [--game-server URL] [--game-server-ca FILE] [--report-dir DIR]
 //                   [limits: --max-client-buffer BYTES ... , see settings.mjs and PROTOCOL.md]
 // Prints one line when it listens; SIGTERM or SIGINT closes every room and exits with 0.
@@ -20,15 +20,17 @@ import { readSettings, settingOptions, settingsUsage, useSettings } from "./lib/
 import { installSendCap } from "./lib/sendCap.mjs";
 import { installBodyCap } from "./lib/bodyCap.mjs";
 import { installRoomQuota } from "./lib/roomQuota.mjs";
+import { RedisClaims, currentClaims, useClaims } from "./lib/claims.mjs";
 import { startKeepalive } from "./lib/keepalive.mjs";
 import { WITNESS_OPTIONS, installRejoinCheck, readWitness, useWitness, witnessUsage } from "./lib/witness.mjs";
 
 const SHUTDOWN_GRACE_MS = 5000;
 const PING_INTERVAL_MS = 3000;
 const PING_MAX_RETRIES = 2;
+const DEFAULT_REDIS_LEASE_S = 15;
 
 function usage(message) {
-  console.error(`rooms: ${message}\nusage: node server.mjs [--port 2567] [--host 127.0.0.1] [--redis URL] [--public-address HOST:PORT] [witness] [limits]\n${witnessUsage}\n${settingsUsage()}`);
+  console.error(`rooms: ${message}\nusage: node server.mjs [--port 2567] [--host 127.0.0.1] [--redis URL] [--public-address HOST:PORT] [--redis-lease SECONDS] [witness] [limits]\n${witnessUsage}\n${settingsUsage()}`);
   process.exit(2);
 }
 
@@ -41,6 +43,7 @@ function readOptions() {
         host: { type: "string", default: "127.0.0.1" },
         redis: { type: "string" },
         "public-address": { type: "string" },
+        "redis-lease": { type: "string", default: String(DEFAULT_REDIS_LEASE_S) },
         ...WITNESS_OPTIONS,
         ...settingOptions(),
       },
@@ -50,6 +53,9 @@ function readOptions() {
   }
   const port = Number(values.port);
   if (!Number.isInteger(port) || port < 0 || port > 65535) usage(`bad port "${values.port}"`);
+  // How long the room counts of a process that died without closing still hold in Redis.
+  const redisLease = Number(values["redis-lease"]);
+  if (!Number.isFinite(redisLease) || redisLease < 0.1 || redisLease > 3600) usage(`bad --redis-lease "${values["redis-lease"]}": seconds from 0.1 to 3600`);
   let settings;
   let witnessSettings;
   try {
@@ -58,7 +64,7 @@ function readOptions() {
   } catch (e) {
     usage(e.message);
   }
-  return { port, host: values.host, redis: values.redis, publicAddress: values["public-address"], settings, witnessSettings };
+  return { port, host: values.host, redis: values.redis, publicAddress: values["public-address"], redisLease, settings, witnessSettings };
 }
 
 // Port 0 asks for a free port; with Redis the public address must name it before Colyseus starts.
@@ -127,6 +133,7 @@ async function main() {
   gameServer.define(LOBBY_ROOM, LobbyRoom);
   installMatchLock(RACE_ROOM, opts.redis ? gameServer.presence.pub : undefined);
   installRoomQuota();
+  if (opts.redis) useClaims(new RedisClaims(gameServer.presence.pub, matchMaker.processId, opts.redisLease * 1000));
   installRejoinCheck(RACE_ROOM);
   await useWitness(opts.witnessSettings);
   if (!opts.witnessSettings.gameServer) console.error("rooms: no --game-server: room reports are not sent");
@@ -144,7 +151,7 @@ async function main() {
     stopping = true;
     setTimeout(() => process.exit(0), SHUTDOWN_GRACE_MS).unref();
     try {
-      await forgetOnline();
+      await Promise.all([forgetOnline(), currentClaims().close()]);
       await gameServer.gracefullyShutdown(false);
     } catch (e) {
       console.error("rooms: shutdown:", e);

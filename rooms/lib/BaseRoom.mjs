@@ -43,7 +43,7 @@ export class BaseRoom extends Room {
 
   /** Subclasses set themselves up in `setUp`; this counts the room for its creator first. */
   async onCreate(options) {
-    this.creatorKey = claimRoom(options);
+    this.creatorKey = await claimRoom(options);
     try {
       await this.setUp(options);
     } catch (e) {

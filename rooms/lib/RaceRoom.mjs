@@ -15,12 +15,14 @@ import { addPlayers, addRooms } from "./online.mjs";
 import { seatOf } from "./witness.mjs";
 import { current } from "./settings.mjs";
 import { TOO_MANY_ROOMS } from "./roomQuota.mjs";
+import { currentClaims } from "./claims.mjs";
 import { RaceVerdict, VERDICT_KEY } from "./verdict.mjs";
 
-// Room names chosen by clients that this process is creating or hosting.
-const namesInUse = new Set();
-// Race rooms open per player who created them (a valid ticket is not a licence to flood).
-const roomsByCreator = new Map();
+// Room names chosen by clients are claimed (once over every process) while the room is being
+// created or lives; so are the race rooms each player created (a valid ticket is not a licence
+// to flood).
+const nameField = (name) => `name:${name}`;
+const creatorField = (user) => `player:${user}`;
 
 class Player {
   constructor(actor, client, nickname) {
@@ -71,16 +73,31 @@ export class RaceRoom extends BaseRoom {
   }
 
   async setUp(options) {
+    try {
+      await this.build(options);
+    } catch (e) {
+      this.releaseName();
+      this.releaseCreatorUser();
+      throw asCreateError(e);
+    }
+    addRooms(1);
+    this.registerHandlers();
+  }
+
+  async claimName(name) {
+    const taken = () => new ServerError(ErrorCode.APPLICATION_ERROR, `room name "${name}" is taken`);
+    // Claimed before the look-up, so a concurrent create anywhere sees it.
+    if (!(await currentClaims().claim(nameField(name), 1))) throw taken();
+    this.ownName = name;
+    if (await matchMaker.getRoomById(name)) throw taken();
+    this.roomId = name;
+  }
+
+  async build(options) {
     const cfg = parseCreateOptions(options);
     const creator = seatOf(options).user;
-    if (cfg.roomName !== undefined) {
-      const taken = () => new ServerError(ErrorCode.APPLICATION_ERROR, `room name "${cfg.roomName}" is taken`);
-      if (namesInUse.has(cfg.roomName)) throw taken();
-      namesInUse.add(cfg.roomName); // before the look-up, so a concurrent create here sees it
-      this.ownName = cfg.roomName;
-      if (await matchMaker.getRoomById(cfg.roomName)) { this.releaseName(); throw taken(); }
-      this.roomId = cfg.roomName;
-    }
+    if (cfg.roomName !== undefined) await this.claimName(cfg.roomName);
+    await this.claimCreator(creator);
     this.cfg = cfg;
     this.maxClients = cfg.maxPlayers > 0 ? cfg.maxPlayers : Infinity;
     this.props = new PropTable();
@@ -92,10 +109,9 @@ export class RaceRoom extends BaseRoom {
       if (!cfg.lobbyKeys.includes(key)) cfg.lobbyKeys.push(key);
     }
     if (cfg.lobbyKeys.length > Limits.MAX_LOBBY_KEYS) {
-      this.releaseName();
       throw new ServerError(ErrorCode.INVALID_PAYLOAD, `at most ${Limits.MAX_LOBBY_KEYS} lobby keys`);
     }
-    try { this.props.apply(cfg.props); } catch (e) { this.releaseName(); throw asCreateError(e); }
+    this.props.apply(cfg.props);
     this.players = new Map(); ///< actor to Player, in ascending actor order
     this.bySession = new Map();
     this.nextActor = 0;
@@ -122,9 +138,6 @@ export class RaceRoom extends BaseRoom {
       this.autoDispose = false;
       this.startEmptyTimer(this.seatReservationTime * 1000 + cfg.emptyRoomTtl);
     }
-    try { this.claimCreator(creator); } catch (e) { this.releaseName(); throw e; }
-    addRooms(1);
-    this.registerHandlers();
   }
 
   registerHandlers() {
@@ -299,25 +312,21 @@ export class RaceRoom extends BaseRoom {
     addRooms(-1);
   }
 
-  claimCreator(user) {
+  async claimCreator(user) {
     const limit = current.maxRoomsPerPlayer;
-    const open = roomsByCreator.get(user) ?? 0;
-    if (limit > 0 && open >= limit) {
+    if (!(await currentClaims().claim(creatorField(user), limit))) {
       throw new ServerError(TOO_MANY_ROOMS, `too many rooms: this player already has ${limit} open`);
     }
-    roomsByCreator.set(user, open + 1);
     this.creatorUser = user;
   }
 
   releaseCreatorUser() {
-    if (this.creatorUser === undefined) return;
-    const n = (roomsByCreator.get(this.creatorUser) ?? 1) - 1;
-    if (n > 0) roomsByCreator.set(this.creatorUser, n); else roomsByCreator.delete(this.creatorUser);
+    if (this.creatorUser !== undefined) currentClaims().release(creatorField(this.creatorUser));
     this.creatorUser = undefined;
   }
 
   releaseName() {
-    if (this.ownName !== undefined) namesInUse.delete(this.ownName);
+    if (this.ownName !== undefined) currentClaims().release(nameField(this.ownName));
     this.ownName = undefined;
   }
 

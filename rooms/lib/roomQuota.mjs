@@ -1,8 +1,9 @@
 // Rooms per client address. There is no login yet, so the creator is known by the address the
 // matchmaking request came from (IPv6 by its /64, which one host usually owns whole); forwarding
-// headers are not trusted. Each process counts the rooms it hosts.
+// headers are not trusted. Processes that share Redis count together (claims.mjs).
 import { ServerError, ErrorCode, matchMaker } from "@colyseus/core";
 import { current } from "./settings.mjs";
+import { currentClaims } from "./claims.mjs";
 
 /** The option that carries the creator's address into onCreate, also to another process. */
 export const CREATOR_OPTION = "$creatorAddress";
@@ -10,7 +11,6 @@ export const CREATOR_OPTION = "$creatorAddress";
 export const TOO_MANY_ROOMS = 4218;
 
 const CREATING = new Set(["create", "joinOrCreate"]);
-const open = new Map(); ///< address key to rooms hosted here
 
 function ipv6Prefix(address) {
   const [head, tail = ""] = address.split("::");
@@ -30,24 +30,36 @@ function tooMany(limit) {
   return new ServerError(TOO_MANY_ROOMS, `too many rooms: clients of your address already have ${limit} open`);
 }
 
-function isFull(key) {
+const field = (key) => `address:${key}`;
+
+async function isFull(key) {
   const limit = current.maxRoomsPerAddress;
-  return key !== undefined && limit > 0 && (open.get(key) ?? 0) >= limit;
+  return key !== undefined && limit > 0 && (await currentClaims().count(field(key))) >= limit;
 }
 
 /** Counts a room for the creator named in its options; throws TOO_MANY_ROOMS past the limit. */
-export function claimRoom(options) {
+export async function claimRoom(options) {
   const key = options?.[CREATOR_OPTION];
   if (typeof key !== "string") return undefined;
-  if (isFull(key)) throw tooMany(current.maxRoomsPerAddress);
-  open.set(key, (open.get(key) ?? 0) + 1);
+  if (!(await currentClaims().claim(field(key), current.maxRoomsPerAddress))) throw tooMany(current.maxRoomsPerAddress);
   return key;
 }
 
 export function releaseRoom(key) {
-  if (key === undefined) return;
-  const n = (open.get(key) ?? 0) - 1;
-  if (n > 0) open.set(key, n); else open.delete(key);
+  if (key !== undefined) currentClaims().release(field(key));
+}
+
+// A room built in another process reports a refusal over Redis by its text alone, and Colyseus
+// gives it the code 4213 (unhandled). The refusals rooms give at creation get their code back.
+const CREATE_REFUSALS = [
+  [/^too many rooms: /, TOO_MANY_ROOMS],
+  [/^room name "[A-Za-z0-9_-]{1,64}" is taken$/, ErrorCode.APPLICATION_ERROR],
+];
+
+function withOwnCode(e) {
+  if (e?.code !== ErrorCode.MATCHMAKE_UNHANDLED || typeof e.message !== "string") throw e;
+  const known = CREATE_REFUSALS.find(([text]) => text.test(e.message));
+  throw known ? new ServerError(known[1], e.message) : e;
 }
 
 /** Stamps every request that may create a room with its sender's address. */
@@ -60,9 +72,13 @@ export function installRoomQuota() {
       return Promise.reject(new ServerError(ErrorCode.INVALID_PAYLOAD, "options must be a JSON object"));
     }
     const key = addressKey(authOptions?.req?.socket?.remoteAddress);
-    // Refused before a room is even built; onCreate checks again for the joinOrCreate that creates.
-    if (method === "create" && isFull(key)) return Promise.reject(tooMany(current.maxRoomsPerAddress));
     const stamped = { ...clientOptions, [CREATOR_OPTION]: key };
-    return invoke.call(this, method, name, stamped, authOptions);
+    const run = () => invoke.call(this, method, name, stamped, authOptions).catch(withOwnCode);
+    if (method !== "create") return run();
+    // Refused before a room is even built; onCreate checks again for the joinOrCreate that creates.
+    return isFull(key).then((full) => {
+      if (full) throw tooMany(current.maxRoomsPerAddress);
+      return run();
+    });
   };
 }

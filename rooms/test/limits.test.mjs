@@ -234,6 +234,8 @@ test("a bad limit stops the service with its usage", async () => {
     [["--message-rate=-1"], {}, "--message-rate"],
     [["--max-body", "1.5"], {}, "--max-body"],
     [[], { ROOMS_MAX_CLIENT_BUFFER: "lots" }, "--max-client-buffer"],
+    [["--redis-lease", "0"], {}, "--redis-lease"],
+    [["--redis-lease", "soon"], {}, "--redis-lease"],
   ]) {
     const child = spawn(process.execPath, [SERVER, "--port", "0", ...args], { env: { ...process.env, ...env } });
     let stderr = "";

@@ -1,64 +1,29 @@
 // Two service processes sharing matchmaking through Redis. Runs when redis-server is installed.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
-import { once } from "node:events";
-import { mkdtempSync, rmSync } from "node:fs";
-import net from "node:net";
-import os from "node:os";
-import path from "node:path";
 import { startService, Peer, raceOptions, sleep, Msg, mintTicket } from "./helpers.mjs";
 import { matchmake } from "./rawSocket.mjs";
 import { GameServer } from "./gameServer.mjs";
-
-const hasRedis = spawnSync("redis-server", ["--version"]).status === 0;
+import { hasRedis, startRedis } from "./redisServer.mjs";
 
 let redis;
-let dir;
 let gs;
 let one;
 let two;
 
-function freePort() {
-  return new Promise((resolve) => {
-    const s = net.createServer().listen(0, "127.0.0.1", () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
-
-async function startRedis() {
-  const port = await freePort();
-  dir = mkdtempSync(path.join(os.tmpdir(), "rooms-redis-"));
-  redis = spawn("redis-server", ["--port", String(port), "--bind", "127.0.0.1", "--save", "", "--appendonly", "no", "--dir", dir],
-    { stdio: "ignore" });
-  for (let i = 0; i < 100; i++) {
-    const up = await new Promise((resolve) => {
-      const sock = net.connect(port, "127.0.0.1", () => { sock.end(); resolve(true); });
-      sock.on("error", () => resolve(false));
-    });
-    if (up) return `redis://127.0.0.1:${port}`;
-    await sleep(20);
-  }
-  throw new Error("redis-server did not start");
-}
-
 before(async () => {
   if (!hasRedis) return;
-  const url = await startRedis();
+  redis = await startRedis();
   gs = await GameServer.start();
-  one = await startService(["--redis", url, ...gs.args()]);
-  two = await startService(["--redis", url, ...gs.args()]);
+  one = await startService(["--redis", redis.url, ...gs.args()]);
+  two = await startService(["--redis", redis.url, ...gs.args()]);
 });
 
 after(async () => {
   if (!hasRedis) return;
   for (const s of [one, two]) if (s) await s.stop();
   await gs.close();
-  redis.kill("SIGTERM");
-  await once(redis, "exit");
-  rmSync(dir, { recursive: true, force: true });
+  await redis.stop();
 });
 
 test("searches through two processes meet in one room", { skip: !hasRedis && "redis-server not installed" }, async () => {
