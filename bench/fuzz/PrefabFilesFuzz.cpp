@@ -1,8 +1,9 @@
 // libFuzzer target: any template or scene file must load to a validated prefab or a failure value
 // naming the file, never crash, hang or throw; a failure says why. The file may nest or name the
-// project's own files (read once from data/), so the loader's cross-file checks run too. The
-// platform's components only: Clang 14 cannot build the game's coroutines with coverage
-// instrumentation.
+// project's own files (read once from data/), so the loader's cross-file checks run too. Every
+// component type of the program is registered, as the app does, so the game's field readers
+// decode the fields of its scenes and templates.
+#include "core/GameComponents.h"
 #include "platform/prefabs/PlatformComponents.h"
 #include "platform/prefabs/PrefabLibrary.h"
 
@@ -37,6 +38,7 @@ std::optional<std::string> ProjectFile(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::RegisterPlatformComponents();
+    Korvane::RegisterGameComponents();
     return 0;
 }
 

@@ -91,7 +91,7 @@ Vertices Wedge() {
 Vertices Sphere() {
     constexpr int BANDS = 12, SEGMENTS = 24;
     const float r = 0.5f;
-    auto point = [r](int band, int segment) {
+    auto point = [](int band, int segment) {
         const float polar = Quaternion::PI * static_cast<float>(band) / BANDS;
         const float around = 2 * Quaternion::PI * static_cast<float>(segment) / SEGMENTS;
         return Vector3{std::sin(polar) * std::cos(around), std::cos(polar),

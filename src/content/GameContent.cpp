@@ -37,8 +37,9 @@ void GameContent::WireThemeLoader() {
         if (!content) return platform::Future<Placed>::Ready(Placed::Failure("no content system"));
         auto [future, completion] = platform::Future<Placed>::Make();
         auto placing = content->Instantiate(key);
-        placing.Then([completion, placing](const Placed& placed) mutable {
-            completion.Complete(placed);
+        // Clang before 16 cannot capture a structured binding by name.
+        placing.Then([done = completion, placing](const Placed& placed) mutable {
+            done.Complete(placed);
             placing.Release();
         });
         return std::move(future);

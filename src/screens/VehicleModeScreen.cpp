@@ -51,7 +51,7 @@ void VehicleModeScreen::OnCreate() {
     buttons.Bind(createButton, [this] { OnCreateButton(); });
     buttons.Bind(nextButton, [this] { OnNextButton(); });
     buttons.Bind(prevButton, [this] { OnPrevButton(); });
-    buttons.Bind(backButton, [this] { GoToScreen(ScreenName::RaceSelectionScreen, SELF); });
+    buttons.Bind(backButton, [] { GoToScreen(ScreenName::RaceSelectionScreen, SELF); });
     showroom.rows = visualizationControllers;
     showroom.stage = showroomStage;
     showroom.HideAll();
