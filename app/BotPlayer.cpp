@@ -263,6 +263,9 @@ Outcome<BotPlayer::Pick> BotPlayer::JoinEntry(Choice& choice, bool host) {
 }
 
 Outcome<void> BotPlayer::OpenEntryList(const std::string& vehicle) {
+    // A message left over the lobby (a lost room connection) would cover its buttons.
+    if (driver.IsShown(POPUP))
+        (void)Do("closing the message", {Tap(std::string(POPUP) + "/Content/Close"), Pause(1)});
     auto home = Do("the vehicle classes",
                    {Shows(LOBBY, 30), Tap("RaceSelectionScreen/Content/PlayWithMoney"),
                     Shows("HomeScreen", 5)});

@@ -4,10 +4,11 @@
 # from the list and a rematch) instead of a person at the window. The bot opponent must race
 # the person RACES times (default 2); the server's ledger then shows each race settled once:
 # each entry debited once, the prize credited once, to the winner.
-# Usage: run_window.sh BUILD_DIR STATE_DIR [PERSON_FLOW RACES]
+# Usage: run_window.sh BUILD_DIR STATE_DIR [PERSON_FLOW RACES [SERVER_CONFIG]]
 set -eEuo pipefail
 trap 'echo "run_window.sh:$LINENO: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
 build=$1 state=$2 person=${3:-run_window_person} races=${4:-2}
+config=${5:-race_entry}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 fail() {
   echo "run_window: $*" >&2
@@ -17,7 +18,7 @@ fail() {
 rm -rf "$state"
 mkdir -p "$state"
 KORVANE_FLOW_VAR_state=$state DISPLAY=${DISPLAY:-:none} KORVANE_BUILD=$build KORVANE_RUN_STATE=$state KORVANE_RUN_SERVER_PORT=0 \
-  KORVANE_RUN_ROOMS_PORT=0 KORVANE_RUN_SERVER_CONFIG=$root/tests/flows/race_entry.json \
+  KORVANE_RUN_ROOMS_PORT=0 KORVANE_RUN_SERVER_CONFIG=$root/tests/flows/$config.json \
   "$root/scripts/run" --no-network-probe --data-dir "$state/person" \
   --flow "$root/tests/flows/$person.yaml" >"$state/run.log" 2>&1 ||
   { grep -v '^Download Asset' "$state/run.log" | tail -n 40; fail "the person's flow failed"; }
