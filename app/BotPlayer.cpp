@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace Korvane::App {
 
@@ -117,17 +118,15 @@ Outcome<void> BotPlayer::Run() {
         // Following and a short wait of its own take turns while nobody is waiting.
         if (joined.Value() == Pick::NoneWaiting) host = true;
         if (joined.Value() != Pick::Joined) continue;
-        const double wait = host ? HOST_WAIT_SECONDS : MATCHMAKING_SECONDS;
-        host = false;
-        auto raced = RaceAndRematches(choice, wait, finished);
+        auto raced = RaceAndRematches(choice, std::exchange(host, false), finished);
         if (!raced) return Outcome<void>::Failure(raced.Error());
     }
     return Outcome<void>::Success();
 }
 
-Outcome<bool> BotPlayer::RaceAndRematches(const Choice& choice, double wait, int& finished) {
+Outcome<bool> BotPlayer::RaceAndRematches(const Choice& choice, bool host, int& finished) {
     const bool follow = settings.vehicle == "follow";
-    auto raced = Race(choice, wait);
+    auto raced = Race(choice, host);
     if (!raced) return Outcome<bool>::Failure(raced.Error());
     if (!raced.Value()) return Outcome<bool>::Success(false);  // nobody came: search again
     while (true) {
@@ -138,7 +137,7 @@ Outcome<bool> BotPlayer::RaceAndRematches(const Choice& choice, double wait, int
         if (!rematched) return Outcome<bool>::Failure(rematched.Error());
         report(line);
         if (!rematched.Value()) return Outcome<bool>::Success(true);
-        raced = Race(choice, MATCHMAKING_SECONDS);
+        raced = Race(choice, false);
         if (!raced) return Outcome<bool>::Failure(raced.Error());
         if (!raced.Value()) return Outcome<bool>::Success(true);
     }
@@ -228,7 +227,7 @@ Outcome<BotPlayer::Pick> BotPlayer::JoinEntry(Choice& choice, bool host) {
     for (const std::string& vehicle : classes) {
         if (auto opened = OpenEntryList(vehicle); !opened)
             return Outcome<Pick>::Failure(opened.Error());
-        // Alone in one class the list is watched as long as it refreshes; with two, in turns.
+        // A follower watches one class for two refreshes, two classes in turns.
         const double look = !follow              ? 60
                             : classes.size() > 1 ? FOLLOW_LOOK_SECONDS
                                                  : FOLLOW_WATCH_SECONDS;
@@ -312,15 +311,16 @@ Outcome<void> BotPlayer::LeaveEntryList() {
                Step(FlowStepKind::Back), Shows(LOBBY, 10), Pause(1)});
 }
 
-Outcome<std::optional<nlohmann::json>> BotPlayer::Race(const Choice& choice, double wait) {
+Outcome<std::optional<nlohmann::json>> BotPlayer::Race(const Choice& choice, bool host) {
     using Result = Outcome<std::optional<nlohmann::json>>;
     auto met = [&] {
         return (driver.IsShown(OPPONENT) && !Text(OPPONENT).empty()) || driver.IsShown(LOBBY);
     };
-    if (!WaitFor(met, wait)) {
-        if (wait >= MATCHMAKING_SECONDS)
+    if (!WaitFor(met, host ? HOST_WAIT_SECONDS : MATCHMAKING_SECONDS)) {
+        if (!host)
             return Result::Failure(fmt::format("bot {}: no opponent within {} s; shown: {}",
-                                               settings.name, wait, driver.DescribeShown()));
+                                               settings.name, MATCHMAKING_SECONDS,
+                                               driver.DescribeShown()));
         auto cancelled = CancelMatchmaking();
         if (!cancelled) return Result::Failure(cancelled.Error());
     }
@@ -337,18 +337,16 @@ Outcome<std::optional<nlohmann::json>> BotPlayer::Race(const Choice& choice, dou
     return Result::Success(std::move(line));
 }
 
-Outcome<bool> BotPlayer::CancelMatchmaking() {
+Outcome<void> BotPlayer::CancelMatchmaking() {
     platform::Log::Info("bot {}: nobody came in {} s; following again", settings.name,
                         HOST_WAIT_SECONDS);
     // The cancel button goes the moment the opponent arrives; then the race is on instead.
     (void)Do("cancelling the wait", {Tap(std::string(MATCHMAKING) + "/Content/Cancel")});
-    auto left = Until(
+    return Until(
         [&] {
             return driver.IsShown(LOBBY) || (driver.IsShown(OPPONENT) && !Text(OPPONENT).empty());
         },
         20, "the lobby after cancelling");
-    if (!left) return Outcome<bool>::Failure(left.Error());
-    return Outcome<bool>::Success(driver.IsShown(LOBBY));
 }
 
 Outcome<nlohmann::json> BotPlayer::DriveToResult(const Choice& choice) {

@@ -82,11 +82,12 @@ private:
     /// Waits for a row to take: the settings' entry, or in follow mode one with a waiting player.
     std::optional<Choice> FindRow(const std::string& vehicle, bool follow, double timeout);
     platform::Outcome<void> LeaveEntryList();
-    /// One race from matchmaking to the result screen; nothing when no opponent came within
-    /// `wait` (a host then cancels its room and is back in the lobby).
-    platform::Outcome<std::optional<nlohmann::json>> Race(const Choice& choice, double wait);
-    /// Leaves a room nobody joined through the screen's cancel; false when the opponent came.
-    platform::Outcome<bool> CancelMatchmaking();
+    /// One race from matchmaking to the result screen; nothing when no opponent came (a `host`
+    /// cancels its room after HOST_WAIT_SECONDS and is back in the lobby).
+    platform::Outcome<std::optional<nlohmann::json>> Race(const Choice& choice, bool host);
+    /// Leaves a room nobody joined through the screen's cancel: in the lobby after, or in the
+    /// race when the opponent came at that moment.
+    platform::Outcome<void> CancelMatchmaking();
     platform::Outcome<nlohmann::json> DriveToResult(const Choice& choice);
     /// From the result screen: true when a rematch was accepted (in matchmaking again), else
     /// back in the lobby with `line`'s wallet read.
@@ -94,7 +95,7 @@ private:
     platform::Outcome<bool> AcceptRematch();
     platform::Outcome<void> BackToLobby(const std::string& resultScreen);
     /// Races from matchmaking on, a rematch after another; false when no opponent came.
-    platform::Outcome<bool> RaceAndRematches(const Choice& choice, double wait, int& finished);
+    platform::Outcome<bool> RaceAndRematches(const Choice& choice, bool host, int& finished);
     bool WaitFor(const std::function<bool()>& done, double timeout);
 
     platform::Outcome<void> Do(const std::string& what, std::vector<FlowStep> steps);
