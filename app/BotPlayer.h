@@ -48,8 +48,10 @@ public:
     /// Signs in, then races until `settings.races` are done; the first failure ends it.
     platform::Outcome<void> Run();
 
-    /// Seconds to watch one class's entry list for a waiting player before trying the other.
-    static constexpr double FOLLOW_LOOK_SECONDS = 12;
+    /// Seconds to watch one class's entry list for a waiting player before trying the other:
+    /// the list answers at once when opened, and a short look keeps either class's list out
+    /// of sight for about 30 s at most, its own wait included.
+    static constexpr double FOLLOW_LOOK_SECONDS = 6;
     /// Seconds to watch the car list alone: two of its 10-second refreshes.
     static constexpr double FOLLOW_WATCH_SECONDS = 20;
     /// A follower's own wait in matchmaking before it cancels and follows again; with the
