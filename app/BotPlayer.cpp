@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace Korvane::App {
 
@@ -21,6 +22,9 @@ constexpr const char* LOBBY = "RaceSelectionScreen";
 constexpr const char* WALLET = "RaceSelectionScreen/Content/Wallet/Main";
 constexpr const char* ENTRY_ROWS = "BetAmountSelectionPopup/Content/Viewport/Rows";
 constexpr const char* POPUP = "InformationPopup";
+constexpr const char* REMATCH = "PlayagainPopup";
+constexpr const char* MATCHMAKING = "MatchMakingScreen";
+constexpr const char* OPPONENT = "MatchMakingScreen/Content/Opponent/Name";
 
 FlowStep Step(FlowStepKind kind, std::string path = {}, std::string text = {}) {
     FlowStep step;
@@ -99,25 +103,44 @@ Outcome<void> BotPlayer::Run() {
         return AddMoney(settings.deposit);
     }
     realTime(true);
+    const bool follow = settings.vehicle == "follow";
     int finished = 0;
+    bool host = false;
     while (settings.races == 0 || finished < settings.races) {
         // A follower cannot know the entry ahead: it keeps the deposit in hand, so that a
         // waiting player is not kept waiting while it pays.
-        if (settings.vehicle == "follow" && Wallet().value_or(0) < settings.deposit - 0.005) {
+        if (follow && Wallet().value_or(0) < settings.deposit - 0.005) {
             if (auto added = AddMoney(settings.deposit); !added) return added;
         }
         Choice choice;
-        auto joined = JoinEntry(choice);
+        auto joined = JoinEntry(choice, host);
         if (!joined) return Outcome<void>::Failure(joined.Error());
-        if (joined.Value() == Pick::Retry) continue;
-        auto raced = Race(choice);
+        // Following and a short wait of its own take turns while nobody is waiting.
+        if (joined.Value() == Pick::NoneWaiting) host = true;
+        if (joined.Value() != Pick::Joined) continue;
+        auto raced = RaceAndRematches(choice, std::exchange(host, false), finished);
         if (!raced) return Outcome<void>::Failure(raced.Error());
-        if (!raced.Value()) continue;  // nobody came: search again
-        nlohmann::json line = std::move(*raced.Value());
-        line["race"] = ++finished;
-        report(line);
     }
     return Outcome<void>::Success();
+}
+
+Outcome<bool> BotPlayer::RaceAndRematches(const Choice& choice, bool host, int& finished) {
+    const bool follow = settings.vehicle == "follow";
+    auto raced = Race(choice, host);
+    if (!raced) return Outcome<bool>::Failure(raced.Error());
+    if (!raced.Value()) return Outcome<bool>::Success(false);  // nobody came: search again
+    while (true) {
+        nlohmann::json line = std::move(*raced.Value());
+        line["race"] = ++finished;
+        const bool more = settings.races == 0 || finished < settings.races;
+        auto rematched = AfterResult(line, follow && more);
+        if (!rematched) return Outcome<bool>::Failure(rematched.Error());
+        report(line);
+        if (!rematched.Value()) return Outcome<bool>::Success(true);
+        raced = Race(choice, false);
+        if (!raced) return Outcome<bool>::Failure(raced.Error());
+        if (!raced.Value()) return Outcome<bool>::Success(true);
+    }
 }
 
 Outcome<void> BotPlayer::SignIn() {
@@ -195,24 +218,26 @@ Outcome<void> BotPlayer::AddMoney(int rupees) {
     return paid;
 }
 
-Outcome<BotPlayer::Pick> BotPlayer::JoinEntry(Choice& choice) {
-    const bool follow = settings.vehicle == "follow";
-    std::vector<std::string> classes{follow ? "car" : settings.vehicle};
+Outcome<BotPlayer::Pick> BotPlayer::JoinEntry(Choice& choice, bool host) {
+    const bool follow = settings.vehicle == "follow" && !host;
+    std::vector<std::string> classes{settings.vehicle == "follow" ? "car" : settings.vehicle};
     // Bikes are tried once the class screen has shown them unlocked for this player.
     if (follow && bikesLocked == false) classes.push_back("bike");
     std::optional<Choice> found;
     for (const std::string& vehicle : classes) {
         if (auto opened = OpenEntryList(vehicle); !opened)
             return Outcome<Pick>::Failure(opened.Error());
-        // Alone in one class the list is watched as long as it refreshes; with two, in turns.
-        const double look = follow && classes.size() > 1 ? FOLLOW_LOOK_SECONDS : 60;
+        // A follower watches one class for two refreshes, two classes in turns.
+        const double look = !follow              ? 60
+                            : classes.size() > 1 ? FOLLOW_LOOK_SECONDS
+                                                 : FOLLOW_WATCH_SECONDS;
         found = FindRow(vehicle, follow, look);
         if (found) break;
         if (auto left = LeaveEntryList(); !left) return Outcome<Pick>::Failure(left.Error());
     }
     if (!found) {
         if (!follow) return Outcome<Pick>::Failure("no entry \"" + settings.entry + "\" listed");
-        return Outcome<Pick>::Success(Pick::Retry);
+        return Outcome<Pick>::Success(Pick::NoneWaiting);
     }
     choice = *found;
     const double fee = Number(choice.fee).value_or(0);
@@ -223,14 +248,13 @@ Outcome<BotPlayer::Pick> BotPlayer::JoinEntry(Choice& choice) {
         if (!added) return Outcome<Pick>::Failure(added.Error());
         return Outcome<Pick>::Success(Pick::Retry);
     }
-    platform::Log::Info("bot {}: joining the {} entry of {} Rs.", settings.name, choice.vehicle,
-                        choice.fee);
+    platform::Log::Info("bot {}: {} the {} entry of {} Rs.", settings.name,
+                        host ? "waiting on" : "joining", choice.vehicle, choice.fee);
     auto tapped =
         Do("joining the entry", {Tap(std::string(ENTRY_ROWS) + "/" + choice.row + "/Join")});
     if (!tapped) return Outcome<Pick>::Failure(tapped.Error());
-    auto joined =
-        Until([&] { return driver.IsShown("MatchMakingScreen") || driver.IsShown(POPUP); }, 30,
-              "matchmaking");
+    auto joined = Until([&] { return driver.IsShown(MATCHMAKING) || driver.IsShown(POPUP); }, 30,
+                        "matchmaking");
     if (!joined) return Outcome<Pick>::Failure(joined.Error());
     if (driver.IsShown(POPUP))
         return Outcome<Pick>::Failure("the race was refused: " + PopupMessage());
@@ -238,6 +262,9 @@ Outcome<BotPlayer::Pick> BotPlayer::JoinEntry(Choice& choice) {
 }
 
 Outcome<void> BotPlayer::OpenEntryList(const std::string& vehicle) {
+    // A message left over the lobby (a lost room connection) would cover its buttons.
+    if (driver.IsShown(POPUP))
+        (void)Do("closing the message", {Tap(std::string(POPUP) + "/Content/Close"), Pause(1)});
     auto home = Do("the vehicle classes",
                    {Shows(LOBBY, 30), Tap("RaceSelectionScreen/Content/PlayWithMoney"),
                     Shows("HomeScreen", 5)});
@@ -284,27 +311,42 @@ Outcome<void> BotPlayer::LeaveEntryList() {
                Step(FlowStepKind::Back), Shows(LOBBY, 10), Pause(1)});
 }
 
-Outcome<std::optional<nlohmann::json>> BotPlayer::Race(const Choice& choice) {
+Outcome<std::optional<nlohmann::json>> BotPlayer::Race(const Choice& choice, bool host) {
     using Result = Outcome<std::optional<nlohmann::json>>;
-    const std::string opponentPath = "MatchMakingScreen/Content/Opponent/Name";
-    auto met = Until(
-        [&] {
-            return (driver.IsShown(opponentPath) && !Text(opponentPath).empty()) ||
-                   driver.IsShown(LOBBY);
-        },
-        MATCHMAKING_SECONDS, "an opponent");
-    if (!met) return Result::Failure(met.Error());
+    auto met = [&] {
+        return (driver.IsShown(OPPONENT) && !Text(OPPONENT).empty()) || driver.IsShown(LOBBY);
+    };
+    if (!WaitFor(met, host ? HOST_WAIT_SECONDS : MATCHMAKING_SECONDS)) {
+        if (!host)
+            return Result::Failure(fmt::format("bot {}: no opponent within {} s; shown: {}",
+                                               settings.name, MATCHMAKING_SECONDS,
+                                               driver.DescribeShown()));
+        auto cancelled = CancelMatchmaking();
+        if (!cancelled) return Result::Failure(cancelled.Error());
+    }
     if (driver.IsShown(LOBBY)) {
         platform::Log::Info("bot {}: nobody came; searching again", settings.name);
         return Result::Success(std::nullopt);
     }
-    const std::string opponent = Text(opponentPath);
+    const std::string opponent = Text(OPPONENT);
     platform::Log::Info("bot {}: racing {}", settings.name, opponent);
     auto raced = DriveToResult(choice);
     if (!raced) return Result::Failure(raced.Error());
     nlohmann::json line = std::move(raced.Value());
     line["opponent"] = opponent;
     return Result::Success(std::move(line));
+}
+
+Outcome<void> BotPlayer::CancelMatchmaking() {
+    platform::Log::Info("bot {}: nobody came in {} s; following again", settings.name,
+                        HOST_WAIT_SECONDS);
+    // The cancel button goes the moment the opponent arrives; then the race is on instead.
+    (void)Do("cancelling the wait", {Tap(std::string(MATCHMAKING) + "/Content/Cancel")});
+    return Until(
+        [&] {
+            return driver.IsShown(LOBBY) || (driver.IsShown(OPPONENT) && !Text(OPPONENT).empty());
+        },
+        20, "the lobby after cancelling");
 }
 
 Outcome<nlohmann::json> BotPlayer::DriveToResult(const Choice& choice) {
@@ -327,22 +369,66 @@ Outcome<nlohmann::json> BotPlayer::DriveToResult(const Choice& choice) {
         if (!credited) return Result::Failure(credited.Error());
         prize = Text(amount);
     }
-    const std::string walletBefore = Text(WALLET);
-    if (auto back = BackToLobby(won ? "RaceWinnerScreen" : "RaceLoserScreen"); !back)
-        return Result::Failure(back.Error());
-    // The lobby shows the stored balance first and the server's once its reply is in.
-    (void)Until([&] { return Text(WALLET) != walletBefore; }, 10, "the wallet after the race");
-    (void)Do("the balance", {Pause(1)});
-    nlohmann::json line{{"bot", settings.name},  {"vehicle", choice.vehicle},
-                        {"entry", choice.fee},   {"result", won ? "won" : "lost"},
-                        {"prize", prize},        {"time", std::round(seconds * 100) / 100},
-                        {"wallet", Text(WALLET)}};
+    nlohmann::json line{{"bot", settings.name}, {"vehicle", choice.vehicle},
+                        {"entry", choice.fee},  {"result", won ? "won" : "lost"},
+                        {"prize", prize},       {"time", std::round(seconds * 100) / 100}};
     return Result::Success(std::move(line));
 }
 
+Outcome<bool> BotPlayer::AfterResult(nlohmann::json& line, bool rematch) {
+    const std::string screen = line["result"] == "won" ? "RaceWinnerScreen" : "RaceLoserScreen";
+    if (rematch) {
+        platform::Log::Info("bot {}: on {}; waiting {} s for a rematch request", settings.name,
+                            screen, REMATCH_WAIT_SECONDS);
+        if (WaitFor([&] { return driver.IsShown(REMATCH); }, REMATCH_WAIT_SECONDS)) {
+            auto accepted = AcceptRematch();
+            if (!accepted) return accepted;
+            if (accepted.Value()) {
+                // The lobby is not passed on the way to the rematch.
+                line["wallet"] = nullptr;
+                line["rematch"] = true;
+                return Outcome<bool>::Success(true);
+            }
+        }
+    }
+    const std::string walletBefore = Text(WALLET);
+    if (auto back = BackToLobby(screen); !back) return Outcome<bool>::Failure(back.Error());
+    // The lobby shows the stored balance first and the server's once its reply is in.
+    (void)WaitFor([&] { return Text(WALLET) != walletBefore; }, 10);
+    (void)Do("the balance", {Pause(1)});
+    line["wallet"] = Text(WALLET);
+    return Outcome<bool>::Success(false);
+}
+
+Outcome<bool> BotPlayer::AcceptRematch() {
+    platform::Log::Info("bot {}: accepting the rematch request", settings.name);
+    auto tapped =
+        Do("accepting the rematch", {Pause(0.5), Tap(std::string(REMATCH) + "/Content/Accept")});
+    if (!tapped) return Outcome<bool>::Failure(tapped.Error());
+    auto answered = Until([&] { return driver.IsShown(MATCHMAKING) || driver.IsShown(POPUP); }, 30,
+                          "matchmaking for the rematch");
+    if (!answered) return Outcome<bool>::Failure(answered.Error());
+    if (driver.IsShown(MATCHMAKING)) return Outcome<bool>::Success(true);
+    // Refused by the server (the wallet short of the entry): the result screen stays.
+    platform::Log::Info("bot {}: the rematch was refused: {}", settings.name, PopupMessage());
+    (void)Do("closing the message", {Tap(std::string(POPUP) + "/Content/Close"), Pause(1)});
+    return Outcome<bool>::Success(false);
+}
+
 Outcome<void> BotPlayer::BackToLobby(const std::string& resultScreen) {
-    return Do("back to the lobby",
-              {Pause(1), Tap(resultScreen + "/Content/Home"), Shows(LOBBY, 40)});
+    const std::string home = resultScreen + "/Content/Home";
+    // A rematch request or a message may cover Home at any moment: answer it and tap again.
+    for (int attempt = 1;; ++attempt) {
+        if (driver.IsShown(REMATCH))
+            (void)Do("denying the rematch", {Tap(std::string(REMATCH) + "/Content/Deny")});
+        if (driver.IsShown(POPUP))
+            (void)Do("closing the message", {Tap(std::string(POPUP) + "/Content/Close")});
+        auto tapped = Do("back to the lobby", {Pause(1), Tap(home)});
+        if (tapped || driver.IsShown(LOBBY) || attempt == 5) break;
+        platform::Log::Info("bot {}: Home not reachable ({}); again", settings.name,
+                            tapped.Error());
+    }
+    return Do("the lobby", {Shows(LOBBY, 40)});
 }
 
 Outcome<void> BotPlayer::Do(const std::string& what, std::vector<FlowStep> steps) {
@@ -356,15 +442,18 @@ Outcome<void> BotPlayer::Do(const std::string& what, std::vector<FlowStep> steps
 
 Outcome<void> BotPlayer::Until(const std::function<bool()>& done, double timeout,
                                const std::string& what) {
+    if (WaitFor(done, timeout)) return Outcome<void>::Success();
+    return Outcome<void>::Failure(fmt::format("bot {}: no {} within {} s; shown: {}", settings.name,
+                                              what, timeout, driver.DescribeShown()));
+}
+
+bool BotPlayer::WaitFor(const std::function<bool()>& done, double timeout) {
     const double deadline = Now() + timeout;
     while (!done()) {
-        if (Now() >= deadline)
-            return Outcome<void>::Failure(fmt::format("bot {}: no {} within {} s; shown: {}",
-                                                      settings.name, what, timeout,
-                                                      driver.DescribeShown()));
+        if (Now() >= deadline) return false;
         advanceFrame();
     }
-    return Outcome<void>::Success();
+    return true;
 }
 
 std::string BotPlayer::Text(const std::string& path) const {
