@@ -2,6 +2,8 @@
 #include "server/leaderboards/LeaderboardService.h"
 #include "tests/server/ServerFixture.h"
 
+#include <ctime>
+
 namespace KorvaneServer::Testing {
 namespace {
 
@@ -137,6 +139,12 @@ TEST_F(ServerLeaderboards, EqualWinningsShareARankOnEveryPage) {
 }
 
 TEST_F(ServerLeaderboards, PeriodsBeginAtMidnightOfTheConfiguredZone) {
+    // The race and the queries at about 05:00 UTC, hours from midnight in each zone tried (UTC
+    // 10:00, 18:30 and 00:00), so a run near one of them cannot see the day change under it. A
+    // restart starts its clock afresh, so the shift is applied again after each.
+    const std::int64_t secondsOfDay = static_cast<std::int64_t>(std::time(nullptr)) % 86400;
+    const std::int64_t shift = (5 * 3600 - secondsOfDay + 86400) % 86400;
+    Advance(shift);
     const ApiClient::Player a = NewPlayer();
     const ApiClient::Player b = NewPlayer();
     Api().Deposit(a, "100");
@@ -145,6 +153,7 @@ TEST_F(ServerLeaderboards, PeriodsBeginAtMidnightOfTheConfiguredZone) {
     const std::int64_t settled = QueryInt(DbPath(), "SELECT MAX(settled_at) FROM races");
     for (const int zone : {-600, 330, 0}) {
         Restart({{"timezoneOffsetMinutes", zone}});
+        Advance(shift);
         const std::int64_t day = LeaderboardService::PeriodStart("DAILY", settled, zone);
         EXPECT_EQ(QueryInt(DbPath(),
                            "SELECT amount FROM board_totals WHERE board = 'WIN' AND "
