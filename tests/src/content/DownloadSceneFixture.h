@@ -20,6 +20,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/widgets/UiDriver.h"
 #include "platform/widgets/UiSystem.h"
+#include "tests/support/ContentFiles.h"
 #include "track/TrackLayers.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
@@ -55,11 +56,7 @@ constexpr const char* SCENE = R"({"roots": [
 
 inline std::optional<std::string> ReadContent(const std::string& path) {
     if (path == fmt::format("scenes/{}.json", SCENE_NAME)) return std::string(SCENE);
-    std::ifstream in(platform::DataFolder::ContentRoot() / path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return support::ReadContentFile(path);
 }
 
 inline std::string ReadFile(const fs::path& file) {

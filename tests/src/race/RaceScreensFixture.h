@@ -9,6 +9,7 @@
 #include "platform/rooms/RoomClient.h"
 #include "race/RaceControls.h"
 #include "tests/src/screens/StartScreensFixture.h"
+#include "tests/support/ContentFiles.h"
 
 #include <memory>
 #include <string>
@@ -129,11 +130,7 @@ protected:
 
 private:
     static std::optional<std::string> ReadContent(const std::string& path) {
-        std::ifstream in(platform::DataFolder::ContentRoot() / path, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return support::ReadContentFile(path);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "screens/MatchMakingScreen.h"
 #include "src/race/RaceSceneFixture.h"
 #include "tests/src/screens/StandInScreen.h"
+#include "tests/support/ContentFiles.h"
 #include "track/BlockGenerator.h"
 
 #include <fmt/format.h>
@@ -139,11 +140,7 @@ protected:
     std::string sceneText;
     platform::PrefabLibrary library{[this](const std::string& path) -> std::optional<std::string> {
         if (path == fmt::format("scenes/{}.json", SCENE)) return sceneText;
-        std::ifstream in(platform::DataFolder::ContentRoot() / path, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return support::ReadContentFile(path);
     }};
 };
 

@@ -24,6 +24,7 @@
 #include "tests/platform/device/TempDataFolder.h"
 #include "tests/src/api/FakeGameServer.h"
 #include "tests/src/screens/StandInScreen.h"
+#include "tests/support/ContentFiles.h"
 #include "tests/support/HttpsFake.h"
 #include "ui/InformationPopup.h"
 #include "ui/Screen.h"
@@ -144,11 +145,7 @@ protected:
     std::string sceneText;
     platform::PrefabLibrary library{[this](const std::string& path) -> std::optional<std::string> {
         if (path == fmt::format("scenes/{}.json", SCENE)) return sceneText;
-        std::ifstream in(platform::DataFolder::ContentRoot() / path, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return support::ReadContentFile(path);
     }};
 };
 

@@ -1,4 +1,5 @@
 #include "screens/ThemePopup.h"
+#include "tests/support/ContentFiles.h"
 
 #include "core/GameComponents.h"
 #include "platform/device/Connectivity.h"
@@ -37,11 +38,7 @@ constexpr const char* SCENE = R"({"roots": [
 
 std::optional<std::string> Read(const std::string& path) {
     if (path == "scenes/ThemePopupTest.json") return std::string(SCENE);
-    std::ifstream in(platform::DataFolder::ContentRoot() / path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return support::ReadContentFile(path);
 }
 
 class ThemePopupTest : public ::testing::Test {
