@@ -6,11 +6,10 @@
 // may use). The budget's conditions: `LP_NUM_THREADS=2 taskset -c 0,1
 // build/bench/bench_race_render` (p95 at most 8 ms). KORVANE_BENCH_CAPTURE=file.png writes the last
 // frame as a picture.
+#include "bench/FrameCounters.h"
 #include "bench/RenderedRaceBench.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,19 +20,8 @@
 namespace {
 
 using namespace platform;
-
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-int UsableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
-    return CPU_COUNT(&set);
-}
+using Korvane::Bench::FramePercentiles;
+using Korvane::Bench::ProcessCpuMs;
 
 void BM_RaceFrameRendered(benchmark::State& state) {
     Korvane::Bench::RenderedRaceBench race;
@@ -52,13 +40,7 @@ void BM_RaceFrameRendered(benchmark::State& state) {
                 .count());
     }
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) {
-        return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))];
-    };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["cpus"] = UsableCores();
+    FramePercentiles(state, ms);
     state.counters["meshes"] = renderer.meshesDrawn();
     if (const char* file = std::getenv("KORVANE_BENCH_CAPTURE")) renderer.Capture(file);
     Connectivity::SetCurrent(nullptr);

@@ -26,6 +26,7 @@
 //   BM_MenuFrame             0.049-0.060      before: 6.52 / 8.46 / 8.69 / 9.04 / 9.21
 //   BM_MenuFrameTicking      0.30-1.36
 //   BM_MenuFrameDrawnWhole   5.95-9.10
+#include "bench/FrameCounters.h"
 #include "core/GameComponents.h"
 #include "platform/device/Connectivity.h"
 #include "platform/engine/GameObject.h"
@@ -46,8 +47,6 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -58,35 +57,11 @@
 namespace {
 
 using namespace platform;
+using Korvane::Bench::FramePercentiles;
+using Korvane::Bench::ProcessCpuMs;
 
 constexpr int ROAD_BLOCKS = 30;
 constexpr float BLOCK_LENGTH = 20;  ///< metres
-
-/// Milliseconds of CPU the whole process has used: the main thread and llvmpipe's.
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-/// The cores this process may run on (taskset's, not the machine's).
-int UsableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
-    return CPU_COUNT(&set);
-}
-
-void Percentiles(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) {
-        return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))];
-    };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["cpus"] = UsableCores();
-}
 
 /// Ticks one frame per iteration (after `prepare`, untimed) and times it to the end of the
 /// GPU's work.
@@ -106,7 +81,7 @@ void TimeFrames(benchmark::State& state, Simulation& sim, GlRenderer& renderer,
     // Includes the untimed preparation, which is a few assignments.
     if (!ms.empty())
         state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
-    Percentiles(state, ms);
+    FramePercentiles(state, ms);
     if (const char* file = std::getenv("KORVANE_BENCH_CAPTURE")) renderer.Capture(file);
 }
 
